@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "calculator/CalculatorView.h"
+#include "calculator/Control.h"
+
+namespace calculator {
+
+// The calculator window's behaviour: test selection, key filters, result
+// invalidation, Calculate and Clear, told against the window's named
+// controls through a CalculatorView.
+//
+// Handlers carry the names of the control events they answer; the view (or
+// window) calls them when the event happens.
+class CalculatorForm {
+ public:
+  // Selected test: 0 none, 1 Z, 2 t, 3 F, 4 chi-square.
+  enum Test : std::int64_t { kNone = 0, kZ = 1, kT = 2, kF = 3, kChiSquare = 4 };
+
+  explicit CalculatorForm(CalculatorView& view);
+
+  std::int64_t btn() const { return btn_; }
+
+  // The form's part of the window's open event: empties the result, then the
+  // statistic.
+  void Event_Open();
+
+  void CalcBtn_Action();
+  void ClearBtn_Action();
+  void ZBtn_Action();
+  void TBtn_Action();
+  void FBtn_Action();
+  void XBtn_Action();
+
+  // Key filters, given the key as text before the field sees it. True means
+  // the key is refused (after one beep) and must not reach the field.
+  bool df1Edit_KeyDown(std::string_view key);
+  bool df2Edit_KeyDown(std::string_view key);
+  bool zEdit_KeyDown(std::string_view key);
+  bool pEdit_KeyDown(std::string_view key);
+
+  // After any change of an input field's text: withdraws a shown result.
+  void df1Edit_TextChange();
+  void df2Edit_TextChange();
+  void zEdit_TextChange();
+
+  // Routes a field's event to its handler; fields without one let every key
+  // pass and ignore changes.
+  bool keyDown(Control field, std::string_view key);
+  void textChange(Control field);
+
+ private:
+  void select(Test test);
+  void showResult(double p, bool twoTailed);
+  bool filterDegreesOfFreedomKey(std::string_view key);
+  bool filterStatisticKey(std::string_view key);
+  bool refuseKeyOutside(std::string_view key, int below, int above);
+  void hideResult();
+
+  CalculatorView& view_;
+  std::int64_t btn_ = kNone;
+};
+
+}  // namespace calculator

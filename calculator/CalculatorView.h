@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "calculator/Control.h"
+
+namespace calculator {
+
+// What the calculator's behaviour may do to its window: the only operations
+// it applies to the named controls, plus a message box and the beep.
+//
+// Contract shared by every view: setting the text of an input field
+// (df1Edit, df2Edit, zEdit) from the program raises that field's TextChange
+// handler whenever the text actually changes, exactly as a user edit does.
+class CalculatorView {
+ public:
+  virtual ~CalculatorView() = default;
+
+  virtual std::string text(Control field) const = 0;
+  virtual void setText(Control field, std::string_view text) = 0;
+  virtual void setVisible(Control control, bool visible) = 0;
+  virtual void setValue(Control radio, bool selected) = 0;
+  virtual void setFocus(Control field) = 0;
+  // Modal: returns once the user has closed the box.
+  virtual void showMessage(std::string_view message) = 0;
+  virtual void beep() = 0;
+};
+
+}  // namespace calculator

@@ -1,0 +1,134 @@
+#include "calculator/MemoryView.h"
+
+#include "calculator/CalculatorForm.h"
+
+namespace calculator {
+namespace {
+
+std::size_t index(Control control) { return static_cast<std::size_t>(control); }
+
+bool isInputField(Control field) {
+  return field == Control::df1Edit || field == Control::df2Edit || field == Control::zEdit;
+}
+
+// Number of UTF-8 characters in text; a field's limit counts characters.
+std::size_t characterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+// The first `limit` characters of text.
+std::string_view firstCharacters(std::string_view text, std::size_t limit) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && count++ == limit) return text.substr(0, i);
+  }
+  return text;
+}
+
+// Backspace removes the last character, continuation bytes included.
+void eraseLastCharacter(std::string& text) {
+  while (!text.empty()) {
+    const bool lead = (static_cast<unsigned char>(text.back()) & 0xC0) != 0x80;
+    text.pop_back();
+    if (lead) break;
+  }
+}
+
+}  // namespace
+
+MemoryView::MemoryView() {
+  // Visible when the window is created: the header, the test group with its
+  // radio buttons, the two push buttons and the information picture.
+  for (Control c : {Control::testBox, Control::ZBtn, Control::TBtn, Control::FBtn, Control::XBtn,
+                    Control::CalcBtn, Control::ClearBtn, Control::Canvas1, Control::Canvas2,
+                    Control::Canvas3, Control::Separator1, Control::Label1}) {
+    visible_[index(c)] = true;
+  }
+}
+
+void MemoryView::attach(CalculatorForm& form) { form_ = &form; }
+
+std::string MemoryView::text(Control field) const { return texts_[index(field)]; }
+
+void MemoryView::setText(Control field, std::string_view text) {
+  replaceText(field, std::string(firstCharacters(text, maxLength(field))));
+}
+
+void MemoryView::replaceText(Control field, std::string text) {
+  std::string& current = texts_[index(field)];
+  if (current == text) return;
+  current = std::move(text);
+  if (form_ != nullptr && isInputField(field)) form_->textChange(field);
+}
+
+void MemoryView::setVisible(Control control, bool visible) { visible_[index(control)] = visible; }
+
+void MemoryView::setValue(Control radio, bool selected) { values_[index(radio)] = selected; }
+
+void MemoryView::setFocus(Control field) { focus_ = field; }
+
+void MemoryView::showMessage(std::string_view message) { messages_.emplace_back(message); }
+
+void MemoryView::beep() { ++beeps_; }
+
+bool MemoryView::visible(Control control) const { return visible_[index(control)]; }
+
+bool MemoryView::value(Control radio) const { return values_[index(radio)]; }
+
+std::size_t MemoryView::maxLength(Control field) {
+  switch (field) {
+    case Control::df1Edit:
+    case Control::df2Edit: return 4;
+    case Control::zEdit: return 7;
+    case Control::pEdit: return 9;
+    default: return std::string::npos;
+  }
+}
+
+bool MemoryView::pressKey(Control field, std::string_view key) {
+  if (form_ != nullptr && form_->keyDown(field, key)) return false;
+  if (key == "\t" || field == Control::pEdit) return true;  // tab moves on; pEdit is read-only
+  std::string edited = texts_[index(field)];
+  if (key == "\b") {
+    eraseLastCharacter(edited);
+  } else if (characterCount(edited) < maxLength(field)) {
+    edited += key;
+  }
+  replaceText(field, std::move(edited));
+  return true;
+}
+
+void MemoryView::type(Control field, std::string_view keys) {
+  for (std::size_t i = 0; i < keys.size(); ++i) pressKey(field, keys.substr(i, 1));
+}
+
+void MemoryView::paste(Control field, std::string_view text) {
+  if (field == Control::pEdit) return;
+  setText(field, text);
+}
+
+void MemoryView::click(Control control) {
+  if (form_ == nullptr) return;
+  switch (control) {
+    case Control::ZBtn:
+    case Control::TBtn:
+    case Control::FBtn:
+    case Control::XBtn:
+      // One radio group: selecting one deselects the others.
+      for (Control radio : {Control::ZBtn, Control::TBtn, Control::FBtn, Control::XBtn}) {
+        values_[index(radio)] = radio == control;
+      }
+      if (control == Control::ZBtn) form_->ZBtn_Action();
+      if (control == Control::TBtn) form_->TBtn_Action();
+      if (control == Control::FBtn) form_->FBtn_Action();
+      if (control == Control::XBtn) form_->XBtn_Action();
+      break;
+    case Control::CalcBtn: form_->CalcBtn_Action(); break;
+    case Control::ClearBtn: form_->ClearBtn_Action(); break;
+    default: break;
+  }
+}
+
+}  // namespace calculator
