@@ -6,7 +6,8 @@
 // stopping rule; results are reproduced to the last bit as long as the build
 // keeps IEEE double arithmetic in source order (-ffp-contract=off, no
 // fast-math). Every result above 0.9999 is returned as 0.9999; there is no
-// lower bound (rounding can leave a result a few 1e-16 below zero).
+// lower bound: where the true tail is below about 1e-15, rounding can leave
+// a result a few 1e-15 below zero.
 //
 // The methods are meant for a statistic and whole degrees of freedom of
 // 1 to 9999. Outside that the functions still return promptly:

@@ -9,6 +9,7 @@
 
 #include "calculator/Control.h"
 #include "calculator/MemoryView.h"
+#include "tests/calculator/ExpectedMessages.h"
 
 namespace {
 
@@ -18,14 +19,7 @@ using calculator::controlName;
 using calculator::kControlCount;
 using calculator::MemoryView;
 
-constexpr const char* kNoTest = "No test statistic selected. Select Z, t, F, or Chi-Square";
-constexpr const char* kDfRange = "Degrees of freedom should range from 1 to 9999.";
-constexpr const char* kNumeratorRange = "Numerator degrees of freedom should range from 1 to 9999.";
-constexpr const char* kDenominatorRange = "Denominator degrees of freedom should range from 1 to 9999.";
-constexpr const char* kZRange = "Z values should range from -9 to 9.";
-constexpr const char* kTRange = "t values should range from 0 to 999.";
-constexpr const char* kFRange = "F values should range from 1 to 9999";
-constexpr const char* kChiRange = "Chi-Square values should range from 0 to 9999.";
+using namespace expected;
 
 // Everything the user can see of the window.
 struct Snapshot {
@@ -77,7 +71,7 @@ TEST_F(CalculatorFormTest, StartsWithNoTestSelected) {
     EXPECT_TRUE(view.visible(c)) << controlName(c);
   }
   view.click(Control::CalcBtn);
-  EXPECT_EQ(view.messages(), std::vector<std::string>{kNoTest});
+  EXPECT_EQ(view.messages(), std::vector<std::string>{std::string(kNoTest)});
   EXPECT_EQ(view.focus(), Control::zEdit);
 }
 
@@ -95,14 +89,14 @@ struct CalculateCase {
   const char* df1;
   const char* df2;
   const char* statistic;
-  const char* message;  // empty: a result is shown
-  const char* result;
+  std::string_view message;  // empty: a result is shown
+  std::string_view result;
 };
 
 // Checks run in a fixed order (degrees of freedom, then an empty statistic,
 // then its range) and only the first failure is reported.
 const CalculateCase kCalculateCases[] = {
-    {"Z_empty", Control::ZBtn, "", "", "", "Enter a Z value.", ""},
+    {"Z_empty", Control::ZBtn, "", "", "", kEnterZ, ""},
     {"Z_lowerBound", Control::ZBtn, "", "", "-9", "", ".0000"},
     {"Z_upperBound", Control::ZBtn, "", "", "9", "", ".0000"},
     {"Z_belowRange", Control::ZBtn, "", "", "-9.01", kZRange, ""},
@@ -118,7 +112,7 @@ const CalculateCase kCalculateCases[] = {
     {"t_dfPastedBelowOne", Control::TBtn, "0.9", "", "1", kDfRange, ""},
     {"t_dfAboveRange", Control::TBtn, "1e4", "", "1", kDfRange, ""},
     {"t_dfBeyondInt64", Control::TBtn, "1e99", "", "1", kDfRange, ""},
-    {"t_emptyValue", Control::TBtn, "1", "", "", "Enter a t value.", ""},
+    {"t_emptyValue", Control::TBtn, "1", "", "", kEnterT, ""},
     {"t_typical", Control::TBtn, "10", "", "2.228", "", ".0500"},
     {"t_maxDf", Control::TBtn, "9999", "", "1.96", "", ".0500"},
     {"t_zero", Control::TBtn, "1", "", "0", "", ".9999"},
@@ -127,7 +121,7 @@ const CalculateCase kCalculateCases[] = {
     {"t_aboveRange", Control::TBtn, "1", "", "999.5", kTRange, ""},
     {"F_allEmpty", Control::FBtn, "", "", "", kNumeratorRange, ""},
     {"F_denominatorEmpty", Control::FBtn, "5", "", "", kDenominatorRange, ""},
-    {"F_emptyValue", Control::FBtn, "5", "10", "", "Enter an F value.", ""},
+    {"F_emptyValue", Control::FBtn, "5", "10", "", kEnterF, ""},
     {"F_belowOne", Control::FBtn, "5", "10", "0.99", kFRange, ""},
     {"F_zero", Control::FBtn, "5", "10", "0", kFRange, ""},
     {"F_loneMinus", Control::FBtn, "5", "10", "-", kFRange, ""},
@@ -136,7 +130,7 @@ const CalculateCase kCalculateCases[] = {
     {"F_typical", Control::FBtn, "10", "10", "2.978", "", ".0500"},
     {"F_aboveRange", Control::FBtn, "10", "10", "10000", kFRange, ""},
     {"Chi_emptyDf", Control::XBtn, "", "", "3.841", kDfRange, ""},
-    {"Chi_emptyValue", Control::XBtn, "1", "", "", "Enter a Chi-Square value.", ""},
+    {"Chi_emptyValue", Control::XBtn, "1", "", "", kEnterChi, ""},
     {"Chi_zero", Control::XBtn, "1", "", "0", "", ".9999"},
     {"Chi_negative", Control::XBtn, "1", "", "-1", kChiRange, ""},
     {"Chi_aboveRange", Control::XBtn, "1", "", "10000", kChiRange, ""},
@@ -160,8 +154,8 @@ TEST_P(CalculateTest, ChecksInOrderThenShowsTheResult) {
   view.click(Control::CalcBtn);
 
   EXPECT_EQ(view.focus(), Control::zEdit);
-  if (*c.message) {
-    EXPECT_EQ(view.messages(), std::vector<std::string>{c.message});
+  if (!c.message.empty()) {
+    EXPECT_EQ(view.messages(), std::vector<std::string>{std::string(c.message)});
     EXPECT_EQ(snapshot(), before) << "a failed check must change nothing";
     return;
   }
@@ -456,7 +450,7 @@ TEST_F(CalculatorFormTest, SelectTypeCalculateClear) {
   view.click(Control::XBtn);
   view.type(Control::df1Edit, "10");
   view.click(Control::CalcBtn);
-  EXPECT_EQ(lastMessage(), "Enter a Chi-Square value.");
+  EXPECT_EQ(lastMessage(), kEnterChi);
   view.type(Control::zEdit, "18.307");
   view.click(Control::CalcBtn);
   EXPECT_EQ(view.text(Control::pEdit), ".0500");
@@ -464,7 +458,7 @@ TEST_F(CalculatorFormTest, SelectTypeCalculateClear) {
 
   view.click(Control::ClearBtn);
   view.click(Control::CalcBtn);
-  EXPECT_EQ(view.messages(), (std::vector<std::string>{"Enter a Chi-Square value.", kNoTest}));
+  EXPECT_EQ(view.messages(), (std::vector<std::string>{std::string(kEnterChi), std::string(kNoTest)}));
   EXPECT_EQ(view.beeps(), 0);
 }
 

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Sumora and runs every test suite: once
+# normally, once under AddressSanitizer and UBSan, then each fuzz target for
+# a bounded time.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/install-deps.sh test
+
+# The decimal-comma locale for the locale-independence run; without it that
+# run reports itself as skipped.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  sudo=()
+  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+  "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "warning: could not generate de_DE.UTF-8"
+fi
+
+jobs=$(nproc)
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+
+echo "== Build and test =="
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/release -j "$jobs"
+ctest --test-dir build/release --output-on-failure -j "$jobs"
+
+echo "== Build and test with sanitizers =="
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DSUMORA_SANITIZE=ON -DSUMORA_BENCH=OFF >/dev/null
+cmake --build build/sanitize -j "$jobs"
+ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+
+echo "== Fuzz =="
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUMORA_FUZZ=ON \
+  -DSUMORA_UI=OFF -DSUMORA_BENCH=OFF >/dev/null
+cmake --build build/fuzz -j "$jobs" --target engine_fuzz calculator_fuzz
+fuzz_seconds=${SUMORA_FUZZ_SECONDS:-30}
+for target in tests/engine/engine_fuzz tests/calculator/calculator_fuzz; do
+  name=$(basename "$target")
+  work=build/fuzz/$name-run
+  mkdir -p "$work/corpus"
+  echo "-- $name for ${fuzz_seconds}s"
+  (cd "$work" && "../$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 corpus 2>&1 | tail -n 12)
+done
+echo "All test suites passed."
