@@ -1,0 +1,464 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <clocale>
+#include <memory>
+
+#include "tests/ui/ModalWatchdog.h"
+#include "ui/Canvas.h"
+#include "ui/MainWnd.h"
+#include "ui/Pictures.h"
+
+// The calculator window on the offscreen platform, driven with real key and
+// mouse events.
+class MainWndTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void window();
+  void layout_data();
+  void layout();
+  void captionsAndLooks();
+  void tabOrder();
+  void accessibleNames();
+  void pictures();
+
+  void tFlowByKeyboardAndMouse();
+  void messages_data();
+  void messages();
+  void messageBoxClosesWithEscape();
+  void refusedKeyBeepsAndChangesNothing_data();
+  void refusedKeyBeepsAndChangesNothing();
+  void lengthLimits();
+  void readOnlyResult();
+  void clipboardShortcutsPassUnfiltered_data();
+  void clipboardShortcutsPassUnfiltered();
+  void pasteStillWithdrawsTheResult();
+  void chooseFAfterZResult();
+  void clearButton();
+  void returnOnFocusedRadioButtonCalculates();
+
+ private:
+  void choose(QRadioButton* radio) { QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2)); }
+
+  std::unique_ptr<MainWnd> wnd_;
+  int beeps_ = 0;
+};
+
+// The run under a decimal-comma locale says so when that locale is missing
+// rather than passing under "C".
+void MainWndTest::initTestCase() {
+  const QByteArray wanted = qgetenv("SUMORA_REQUIRE_LOCALE");
+  const char* active = std::setlocale(LC_ALL, nullptr);
+  if (!wanted.isEmpty() && (active == nullptr || wanted != active)) {
+    QSKIP(qPrintable(QStringLiteral("locale %1 is not available on this machine").arg(QString::fromLatin1(wanted))));
+  }
+}
+
+void MainWndTest::init() {
+  beeps_ = 0;
+  wnd_ = std::make_unique<MainWnd>();
+  wnd_->view().setBeepHook([this] { ++beeps_; });
+  wnd_->show();
+  QVERIFY(QTest::qWaitForWindowActive(wnd_.get()));
+}
+
+void MainWndTest::cleanup() {
+  QVERIFY2(ModalWatchdog::isIdle(), "a message box was left open");
+  wnd_.reset();
+}
+
+void MainWndTest::window() {
+  QCOMPARE(wnd_->windowTitle(), QStringLiteral("Sumora"));
+  QCOMPARE(wnd_->centralWidget()->size(), QSize(600, 400));
+  // Not resizable, no maximise button; minimise and close are there.
+  QCOMPARE(wnd_->minimumSize(), wnd_->maximumSize());
+  const Qt::WindowFlags flags = wnd_->windowFlags();
+  QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+  QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+  QVERIFY(flags & Qt::WindowCloseButtonHint);
+  const QImage shot = wnd_->centralWidget()->grab().toImage();
+  QCOMPARE(shot.pixelColor(595, 395), QColor(Qt::white));
+  QCOMPARE(wnd_->btn(), 0);
+}
+
+// Window coordinates, also for controls inside a group box. "focusable":
+// the control can take the keyboard focus. Group boxes pass it to their
+// contents; canvases, labels and the separator never take it. (Which radio
+// button Tab reaches is checked in tabOrder.)
+void MainWndTest::layout_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("parent");
+  QTest::addColumn<QRect>("geometry");
+  QTest::addColumn<bool>("focusable");
+  QTest::addColumn<bool>("visibleAtStart");
+  QTest::addColumn<int>("maxLength");
+
+  const QString window = QStringLiteral("content");
+  QTest::newRow("dfBox") << "QGroupBox" << window << QRect(224, 160, 106, 106) << false << false << 0;
+  QTest::newRow("df1Edit") << "QLineEdit" << "dfBox" << QRect(245, 186, 62, 20) << true << false << 4;
+  QTest::newRow("df2Edit") << "QLineEdit" << "dfBox" << QRect(245, 231, 62, 20) << true << false << 4;
+  QTest::newRow("df1Text") << "QLabel" << "dfBox" << QRect(281, 171, 20, 16) << false << false << 0;
+  QTest::newRow("df2Text") << "QLabel" << "dfBox" << QRect(281, 216, 20, 16) << false << false << 0;
+  QTest::newRow("Ntext") << "QLabel" << "dfBox" << QRect(257, 171, 17, 16) << false << false << 0;
+  QTest::newRow("Dtext") << "QLabel" << "dfBox" << QRect(257, 216, 20, 16) << false << false << 0;
+  QTest::newRow("testBox") << "QGroupBox" << window << QRect(73, 146, 106, 120) << false << true << 0;
+  QTest::newRow("ZBtn") << "QRadioButton" << "testBox" << QRect(78, 164, 42, 20) << true << true << 0;
+  QTest::newRow("TBtn") << "QRadioButton" << "testBox" << QRect(78, 188, 42, 20) << true << true << 0;
+  QTest::newRow("FBtn") << "QRadioButton" << "testBox" << QRect(78, 213, 42, 20) << true << true << 0;
+  QTest::newRow("XBtn") << "QRadioButton" << "testBox" << QRect(78, 238, 95, 20) << true << true << 0;
+  QTest::newRow("CalcBtn") << "QPushButton" << window << QRect(50, 350, 100, 30) << true << true << 0;
+  QTest::newRow("ClearBtn") << "QPushButton" << window << QRect(450, 350, 100, 30) << true << true << 0;
+  QTest::newRow("Canvas1") << "Canvas" << window << QRect(139, 0, 416, 48) << false << true << 0;
+  QTest::newRow("Canvas2") << "Canvas" << window << QRect(289, 346, 30, 32) << false << true << 0;
+  QTest::newRow("Canvas3") << "Canvas" << window << QRect(10, 9, 110, 66) << false << true << 0;
+  QTest::newRow("StaticText1") << "QLabel" << window << QRect(473, 168, 61, 20) << false << false << 0;
+  QTest::newRow("zEdit") << "QLineEdit" << window << QRect(471, 186, 62, 20) << true << false << 7;
+  QTest::newRow("pText") << "QLabel" << window << QRect(470, 211, 60, 20) << false << false << 0;
+  QTest::newRow("pEdit") << "QLineEdit" << window << QRect(469, 231, 62, 20) << true << false << 9;
+  QTest::newRow("TailText") << "QLabel" << window << QRect(464, 249, 72, 20) << false << false << 0;
+  QTest::newRow("Separator1") << "QFrame" << window << QRect(10, 79, 580, 4) << false << true << 0;
+  QTest::newRow("Label1") << "QLabel" << window << QRect(151, 55, 399, 20) << false << true << 0;
+}
+
+void MainWndTest::layout() {
+  QFETCH(QString, kind);
+  QFETCH(QString, parent);
+  QFETCH(QRect, geometry);
+  QFETCH(bool, focusable);
+  QFETCH(bool, visibleAtStart);
+  QFETCH(int, maxLength);
+
+  auto* control = wnd_->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+  QVERIFY(control != nullptr);
+  QCOMPARE(control->metaObject()->className(), kind);
+  QCOMPARE(control->parentWidget()->objectName(), parent);
+  QWidget* content = wnd_->centralWidget();
+  QCOMPARE(QRect(control->mapTo(content, QPoint(0, 0)), control->size()), geometry);
+  QCOMPARE(control->focusPolicy() != Qt::NoFocus, focusable);
+  QCOMPARE(!control->isHidden(), visibleAtStart);
+  QVERIFY(control->isEnabled());
+  QVERIFY(control->toolTip().isEmpty());
+  if (auto* field = qobject_cast<QLineEdit*>(control)) QCOMPARE(field->maxLength(), maxLength);
+}
+
+void MainWndTest::captionsAndLooks() {
+  QCOMPARE(wnd_->testBox()->title(), QStringLiteral("Test Statistic"));
+  QVERIFY(wnd_->testBox()->font().bold());
+  QVERIFY(wnd_->dfBox()->title().isEmpty());
+  QCOMPARE(wnd_->ZBtn()->text(), QStringLiteral("Z"));
+  QCOMPARE(wnd_->TBtn()->text(), QStringLiteral("t"));
+  QCOMPARE(wnd_->FBtn()->text(), QStringLiteral("F"));
+  QCOMPARE(wnd_->XBtn()->text(), QStringLiteral("Chi-Square"));
+  QCOMPARE(wnd_->CalcBtn()->text(), QStringLiteral("Calculate"));
+  QCOMPARE(wnd_->ClearBtn()->text(), QStringLiteral("Clear"));
+  QCOMPARE(wnd_->StaticText1()->text(), QStringLiteral("Value"));
+  QCOMPARE(wnd_->pText()->text(), QStringLiteral("p"));
+  QVERIFY(wnd_->pText()->font().bold() && wnd_->pText()->font().italic());
+  QCOMPARE(wnd_->TailText()->text(), QStringLiteral("two-tailed"));
+  QCOMPARE(wnd_->Ntext()->text(), QStringLiteral("N"));
+  QCOMPARE(wnd_->Dtext()->text(), QStringLiteral("D"));
+  QCOMPARE(wnd_->df1Text()->text(), QStringLiteral("df"));
+  QCOMPARE(wnd_->df2Text()->text(), QStringLiteral("df"));
+  QVERIFY(!wnd_->Label1()->text().isEmpty());
+
+  QCOMPARE(wnd_->pEdit()->palette().color(QPalette::Text), QColor(200, 0, 0));
+  QCOMPARE(wnd_->TailText()->palette().color(QPalette::WindowText), QColor(119, 119, 119));
+  QCOMPARE(wnd_->Label1()->palette().color(QPalette::WindowText), QColor(162, 0, 2));
+  QVERIFY(wnd_->pEdit()->isReadOnly());
+  const QString fixedFamily = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+  QCOMPARE(wnd_->df1Edit()->font().family(), fixedFamily);
+  QCOMPARE(wnd_->df2Edit()->font().family(), fixedFamily);
+  for (QLineEdit* field : {wnd_->df1Edit(), wnd_->df2Edit(), wnd_->zEdit(), wnd_->pEdit()}) {
+    QCOMPARE(field->alignment(), Qt::AlignCenter);
+    QVERIFY(field->hasFrame());
+  }
+  for (QLabel* label : {wnd_->StaticText1(), wnd_->pText(), wnd_->TailText(), wnd_->Label1()}) {
+    QCOMPARE(label->alignment(), Qt::AlignCenter);
+  }
+  QCOMPARE(wnd_->TailText()->font().pixelSize(), 11);
+  QCOMPARE(wnd_->Label1()->font().pixelSize(), 10);
+}
+
+// Tab visits the visible focusable controls by tab index; the radio group
+// is one stop at its checked button.
+void MainWndTest::tabOrder() {
+  choose(wnd_->FBtn());
+  QCOMPARE(QApplication::focusWidget(), wnd_->df1Edit());
+  QStringList visited;
+  for (int i = 0; i < 7; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited << QApplication::focusWidget()->objectName();
+  }
+  QCOMPARE(visited, (QStringList{"df2Edit", "FBtn", "CalcBtn", "ClearBtn", "zEdit", "df1Edit", "df2Edit"}));
+  QCOMPARE(beeps_, 0);
+}
+
+void MainWndTest::accessibleNames() {
+  QCOMPARE(wnd_->df1Edit()->accessibleName(), QStringLiteral("Degrees of freedom"));
+  QCOMPARE(wnd_->df2Edit()->accessibleName(), QStringLiteral("Denominator degrees of freedom"));
+  QCOMPARE(wnd_->zEdit()->accessibleName(), QStringLiteral("Value of the test statistic"));
+  QCOMPARE(wnd_->pEdit()->accessibleName(), QStringLiteral("Probability"));
+}
+
+void MainWndTest::pictures() {
+  QCOMPARE(wnd_->Canvas1()->backdrop().size(), QSize(416, 48));
+  QCOMPARE(wnd_->Canvas2()->backdrop().size(), QSize(30, 32));
+  QCOMPARE(wnd_->Canvas3()->backdrop().size(), QSize(110, 66));
+  // Loaded once and kept: the same picture every time.
+  QCOMPARE(Curve().cacheKey(), wnd_->Canvas3()->backdrop().cacheKey());
+  QCOMPARE(&Curve(), &Curve());
+  QCOMPARE(SumoraSmTitle().size(), QSize(310, 44));
+  // Clicking the title or the curve does nothing; no canvas takes the focus.
+  QWidget* focused = QApplication::focusWidget();
+  QTest::mouseClick(wnd_->Canvas1(), Qt::LeftButton);
+  QTest::mouseClick(wnd_->Canvas3(), Qt::LeftButton);
+  QCOMPARE(QApplication::focusWidget(), focused);
+  QVERIFY(QApplication::topLevelWidgets().contains(wnd_.get()));
+}
+
+// A person's t calculation, then a further digit withdraws the result.
+void MainWndTest::tFlowByKeyboardAndMouse() {
+  choose(wnd_->TBtn());
+  QCOMPARE(wnd_->btn(), 2);
+  QCOMPARE(QApplication::focusWidget(), wnd_->df1Edit());
+  QTest::keyClicks(wnd_->df1Edit(), "10");
+  QTest::mouseClick(wnd_->zEdit(), Qt::LeftButton);
+  QTest::keyClicks(wnd_->zEdit(), "2.228");
+  QTest::keyClick(wnd_->zEdit(), Qt::Key_Return);
+
+  QCOMPARE(wnd_->pEdit()->text(), QStringLiteral(".0500"));
+  QVERIFY(wnd_->pEdit()->isVisible());
+  QVERIFY(wnd_->pText()->isVisible());
+  QVERIFY(wnd_->TailText()->isVisible());
+  QCOMPARE(QApplication::focusWidget(), wnd_->zEdit());
+  QCOMPARE(beeps_, 0);
+  const QImage shot = wnd_->pEdit()->grab().toImage();
+  bool red = false;
+  for (int x = 0; x < shot.width() && !red; ++x) {
+    for (int y = 0; y < shot.height() && !red; ++y) {
+      const QColor c = shot.pixelColor(x, y);
+      red = c.red() > 150 && c.green() < 100 && c.blue() < 100;
+    }
+  }
+  QVERIFY2(red, "the result is written in red");
+
+  QTest::keyClick(wnd_->zEdit(), Qt::Key_3);
+  QVERIFY(!wnd_->pEdit()->isVisible());
+  QVERIFY(!wnd_->pText()->isVisible());
+  QVERIFY(!wnd_->TailText()->isVisible());
+
+  // Enter on the keypad calculates as well.
+  QTest::keyClick(wnd_->zEdit(), Qt::Key_Backspace);
+  QTest::keyClick(wnd_->zEdit(), Qt::Key_Enter, Qt::KeypadModifier);
+  QVERIFY(wnd_->pEdit()->isVisible());
+  QCOMPARE(beeps_, 0);
+}
+
+void MainWndTest::messages_data() {
+  QTest::addColumn<QString>("radio");
+  QTest::addColumn<QString>("df1");
+  QTest::addColumn<QString>("df2");
+  QTest::addColumn<QString>("value");
+  QTest::addColumn<QString>("message");
+
+  QTest::newRow("none") << "" << "" << "" << ""
+                        << "No test statistic selected. Select Z, t, F, or Chi-Square";
+  QTest::newRow("Z empty") << "ZBtn" << "" << "" << "" << "Enter a Z value.";
+  QTest::newRow("Z 9.5") << "ZBtn" << "" << "" << "9.5" << "Z values should range from -9 to 9.";
+  QTest::newRow("t no df") << "TBtn" << "" << "" << "" << "Degrees of freedom should range from 1 to 9999.";
+  QTest::newRow("t empty") << "TBtn" << "5" << "" << "" << "Enter a t value.";
+  QTest::newRow("t -1") << "TBtn" << "5" << "" << "-1" << "t values should range from 0 to 999.";
+  QTest::newRow("F no df") << "FBtn" << "" << "" << "" << "Numerator degrees of freedom should range from 1 to 9999.";
+  QTest::newRow("F no df2") << "FBtn" << "3" << "" << ""
+                            << "Denominator degrees of freedom should range from 1 to 9999.";
+  QTest::newRow("F empty") << "FBtn" << "3" << "4" << "" << "Enter an F value.";
+  QTest::newRow("F 0.5") << "FBtn" << "3" << "4" << "0.5" << "F values should range from 1 to 9999";
+  QTest::newRow("Chi empty") << "XBtn" << "3" << "" << "" << "Enter a Chi-Square value.";
+  QTest::newRow("Chi 10000") << "XBtn" << "3" << "" << "10000" << "Chi-Square values should range from 0 to 9999.";
+}
+
+// Each check's message, read off the live modal box.
+void MainWndTest::messages() {
+  QFETCH(QString, radio);
+  QFETCH(QString, df1);
+  QFETCH(QString, df2);
+  QFETCH(QString, value);
+  QFETCH(QString, message);
+
+  if (!radio.isEmpty()) choose(wnd_->findChild<QRadioButton*>(radio));
+  QTest::keyClicks(wnd_->df1Edit(), df1);
+  QTest::keyClicks(wnd_->df2Edit(), df2);
+  QTest::keyClicks(wnd_->zEdit(), value);
+  {
+    ModalWatchdog watchdog;
+    QTest::mouseClick(wnd_->CalcBtn(), Qt::LeftButton);
+    QCOMPARE(watchdog.texts(), QStringList{message});
+    QCOMPARE(watchdog.titles(), QStringList{"Sumora"});
+    QCOMPARE(watchdog.buttonCount(), 1);
+  }
+  QVERIFY(!wnd_->pEdit()->isVisible());
+  QCOMPARE(beeps_, 0);
+}
+
+void MainWndTest::messageBoxClosesWithEscape() {
+  ModalWatchdog watchdog(Qt::Key_Escape);
+  QTest::keyClick(wnd_.get(), Qt::Key_Return);
+  QCOMPARE(watchdog.texts().size(), 1);
+}
+
+void MainWndTest::refusedKeyBeepsAndChangesNothing_data() {
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<QString>("key");
+  QTest::newRow("df1Edit letter") << "df1Edit" << "a";
+  QTest::newRow("df1Edit point") << "df1Edit" << ".";
+  QTest::newRow("df2Edit minus") << "df2Edit" << "-";
+  QTest::newRow("zEdit comma") << "zEdit" << ",";
+  QTest::newRow("zEdit plus") << "zEdit" << "+";
+  QTest::newRow("zEdit blank") << "zEdit" << " ";
+  QTest::newRow("zEdit colon") << "zEdit" << ":";
+  QTest::newRow("pEdit letter") << "pEdit" << "x";
+}
+
+void MainWndTest::refusedKeyBeepsAndChangesNothing() {
+  QFETCH(QString, field);
+  QFETCH(QString, key);
+  choose(wnd_->FBtn());
+  QTest::keyClicks(wnd_->df1Edit(), "10");
+  QTest::keyClicks(wnd_->df2Edit(), "10");
+  QTest::keyClicks(wnd_->zEdit(), "2.978");
+  QTest::mouseClick(wnd_->CalcBtn(), Qt::LeftButton);
+  QVERIFY(wnd_->pEdit()->isVisible());
+
+  auto* edit = wnd_->findChild<QLineEdit*>(field);
+  const QString before = edit->text();
+  QTest::keyClicks(edit, key);
+  QCOMPARE(beeps_, 1);
+  QCOMPARE(edit->text(), before);
+  QVERIFY2(wnd_->pEdit()->isVisible(), "a refused key leaves the result");
+}
+
+void MainWndTest::lengthLimits() {
+  choose(wnd_->FBtn());
+  QTest::keyClicks(wnd_->df1Edit(), "12345");
+  QTest::keyClicks(wnd_->df2Edit(), "98765");
+  QTest::keyClicks(wnd_->zEdit(), "1.2.3-/99");
+  QCOMPARE(wnd_->df1Edit()->text(), QStringLiteral("1234"));
+  QCOMPARE(wnd_->df2Edit()->text(), QStringLiteral("9876"));
+  QCOMPARE(wnd_->zEdit()->text(), QStringLiteral("1.2.3-/"));
+  QCOMPARE(beeps_, 0);
+}
+
+void MainWndTest::readOnlyResult() {
+  choose(wnd_->ZBtn());
+  QTest::keyClicks(wnd_->zEdit(), "1.96");
+  QTest::keyClick(wnd_->zEdit(), Qt::Key_Return);
+  QTest::keyClicks(wnd_->pEdit(), "5");
+  QTest::keyClick(wnd_->pEdit(), Qt::Key_Backspace);
+  QCOMPARE(wnd_->pEdit()->text(), QStringLiteral(".0500"));
+  QCOMPARE(beeps_, 0);
+  QTest::keyClicks(wnd_->pEdit(), "q");
+  QCOMPARE(beeps_, 1);
+}
+
+// Shortcuts and editing keys keep their effect and never beep. Under X11,
+// Ctrl+C arrives with text "\x03"; under Qt Test with "c".
+void MainWndTest::clipboardShortcutsPassUnfiltered_data() {
+  QTest::addColumn<bool>("controlCharacterText");
+  QTest::newRow("letter text") << false;
+  QTest::newRow("control character text") << true;
+}
+
+void MainWndTest::clipboardShortcutsPassUnfiltered() {
+  QFETCH(bool, controlCharacterText);
+  auto press = [&](QWidget* target, Qt::Key key, char letter) {
+    const QString text = controlCharacterText ? QString(QChar(letter - 'a' + 1)) : QString(QChar(letter));
+    QKeyEvent down(QEvent::KeyPress, key, Qt::ControlModifier, text);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::ControlModifier, text);
+    QApplication::sendEvent(target, &up);
+  };
+  choose(wnd_->TBtn());
+  QTest::keyClicks(wnd_->df1Edit(), "12");
+  press(wnd_->df1Edit(), Qt::Key_A, 'a');
+  press(wnd_->df1Edit(), Qt::Key_C, 'c');
+  QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("12"));
+  press(wnd_->zEdit(), Qt::Key_V, 'v');
+  QCOMPARE(wnd_->zEdit()->text(), QStringLiteral("12"));
+  // Editing and navigation keys.
+  for (Qt::Key key : {Qt::Key_Left, Qt::Key_Home, Qt::Key_End, Qt::Key_Delete, Qt::Key_Escape}) {
+    QTest::keyClick(wnd_->zEdit(), key);
+  }
+  QTest::keyClick(wnd_->zEdit(), Qt::Key_Left, Qt::ShiftModifier);
+  press(wnd_->zEdit(), Qt::Key_Z, 'z');
+  QCOMPARE(beeps_, 0);
+}
+
+void MainWndTest::pasteStillWithdrawsTheResult() {
+  choose(wnd_->ZBtn());
+  QTest::keyClicks(wnd_->zEdit(), "1.96");
+  QTest::keyClick(wnd_->zEdit(), Qt::Key_Return);
+  QVERIFY(wnd_->pEdit()->isVisible());
+
+  QApplication::clipboard()->setText(QStringLiteral(" 2.5758299"));
+  wnd_->zEdit()->selectAll();
+  QTest::keyClick(wnd_->zEdit(), Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(wnd_->zEdit()->text(), QStringLiteral(" 2.5758"));  // cut at seven characters
+  QVERIFY(!wnd_->pEdit()->isVisible());
+  QTest::keyClick(wnd_->zEdit(), Qt::Key_Return);
+  QCOMPARE(wnd_->pEdit()->text(), QStringLiteral(".0100"));
+  QCOMPARE(beeps_, 0);
+}
+
+void MainWndTest::chooseFAfterZResult() {
+  choose(wnd_->ZBtn());
+  QTest::keyClicks(wnd_->zEdit(), "1.96");
+  QTest::keyClick(wnd_->zEdit(), Qt::Key_Return);
+  QVERIFY(wnd_->TailText()->isVisible());
+  choose(wnd_->FBtn());
+  QVERIFY(!wnd_->pText()->isVisible());
+  QVERIFY(!wnd_->pEdit()->isVisible());
+  QVERIFY(!wnd_->TailText()->isVisible());
+  QVERIFY(wnd_->pEdit()->text().isEmpty());
+  QVERIFY(wnd_->Ntext()->isVisible() && wnd_->Dtext()->isVisible() && wnd_->df2Edit()->isVisible());
+}
+
+void MainWndTest::clearButton() {
+  choose(wnd_->TBtn());
+  QTest::keyClicks(wnd_->df1Edit(), "10");
+  QTest::keyClicks(wnd_->zEdit(), "2.228");
+  QTest::keyClick(wnd_->zEdit(), Qt::Key_Return);
+  QTest::mouseClick(wnd_->ClearBtn(), Qt::LeftButton);
+
+  QCOMPARE(wnd_->btn(), 0);
+  for (QRadioButton* radio : {wnd_->ZBtn(), wnd_->TBtn(), wnd_->FBtn(), wnd_->XBtn()}) QVERIFY(!radio->isChecked());
+  QVERIFY(wnd_->zEdit()->isHidden() && wnd_->df1Edit()->isHidden() && wnd_->pEdit()->isHidden());
+  QVERIFY(!wnd_->dfBox()->isHidden());
+  QCOMPARE(wnd_->df1Edit()->text(), QStringLiteral("10"));
+  // The radio buttons can be chosen again after Clear.
+  choose(wnd_->TBtn());
+  QVERIFY(wnd_->TBtn()->isChecked());
+  QVERIFY(wnd_->df1Edit()->text().isEmpty());
+}
+
+void MainWndTest::returnOnFocusedRadioButtonCalculates() {
+  choose(wnd_->ZBtn());
+  QTest::keyClicks(wnd_->zEdit(), "-1.96");
+  wnd_->ZBtn()->setFocus();
+  QTest::keyClick(wnd_->ZBtn(), Qt::Key_Return);
+  QCOMPARE(wnd_->pEdit()->text(), QStringLiteral(".0500"));
+}
+
+QTEST_MAIN(MainWndTest)
+#include "MainWndTest.moc"

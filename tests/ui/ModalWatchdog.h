@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+
+// Answers modal message boxes while a test action runs: arm it before the
+// action, and each box that opens is recorded (title and text) and closed
+// with the given key, as a person would. A box that opens while no watchdog
+// runs would block the test; isIdle() tells the test that none is left open.
+class ModalWatchdog : public QObject {
+ public:
+  explicit ModalWatchdog(Qt::Key closeKey = Qt::Key_Return) : closeKey_(closeKey) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
+    timer_.start();
+  }
+
+  const QStringList& texts() const { return texts_; }
+  const QStringList& titles() const { return titles_; }
+  int buttonCount() const { return buttonCount_; }
+
+  static bool isIdle() { return QApplication::activeModalWidget() == nullptr; }
+
+ private:
+  void poll() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || box == handled_) return;
+    handled_ = box;
+    texts_ << box->text();
+    titles_ << box->windowTitle();
+    buttonCount_ = static_cast<int>(box->buttons().size());
+    QTest::keyClick(box, closeKey_);
+  }
+
+  Qt::Key closeKey_;
+  QTimer timer_;
+  QPointer<QMessageBox> handled_;
+  QStringList texts_;
+  QStringList titles_;
+  int buttonCount_ = 0;
+};

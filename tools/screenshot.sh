@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Takes docs/screenshot.png: the calculator window showing a t result, in a
+# real X server (Xvfb) with a light window manager, driven by xdotool.
+# Needs: xvfb openbox xdotool imagemagick (Debian packages) and a built
+# build/release/ui/sumora (./test.sh or ./run.sh builds it).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+binary=${1:-build/release/ui/sumora}
+display=:${SUMORA_DISPLAY:-97}
+
+Xvfb "$display" -screen 0 800x600x24 -nolisten tcp &
+xvfb=$!
+trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
+export DISPLAY=$display
+sleep 1
+openbox >/dev/null 2>&1 &
+sleep 1
+"$binary" &
+window=$(xdotool search --sync --onlyvisible --name '^Sumora$' | head -n 1)
+xdotool windowactivate --sync "$window"
+sleep 0.5
+
+# Offsets of the content area inside the window (a menu bar may sit above it).
+content_y=$(( $(xwininfo -id "$window" | awk '/Height:/ {print $2}') - 400 ))
+click() { xdotool mousemove --window "$window" "$1" "$(( $2 + content_y ))" click 1; sleep 0.3; }
+click 90 198            # the t radio button
+xdotool type --delay 80 "10"
+click 500 196           # zEdit
+xdotool type --delay 80 "2.228"
+xdotool key Return
+sleep 0.5
+import -window "$window" -frame docs/screenshot.png 2>/dev/null || import -window "$window" docs/screenshot.png
+echo "wrote docs/screenshot.png"

@@ -1,0 +1,316 @@
+#include "ui/MainWnd.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <optional>
+
+#include "ui/Canvas.h"
+#include "ui/Pictures.h"
+
+using calculator::Control;
+
+namespace {
+
+enum class Kind { GroupBox, TextField, Label, RadioButton, PushButton, Canvas, Separator };
+enum class Face { None, System, Courier };
+
+// One row of the window's layout. Rectangles are in window coordinates, also
+// for controls inside a group box.
+struct ControlSpec {
+  Control id;
+  Kind kind;
+  std::optional<Control> inside;  // the group box holding it, or the window
+  QRect rect;
+  bool visible;
+  const char* text;
+  Face face = Face::None;
+  int points = 12;
+  bool bold = false;
+  bool italic = false;
+  std::optional<QColor> color = std::nullopt;
+  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+  int maxLength = 0;
+  const char* accessibleName = nullptr;
+};
+
+constexpr Qt::Alignment kCentred = Qt::AlignCenter;
+const QColor kBlack(0, 0, 0);
+
+// The credit line under the title.
+constexpr const char* kCredit = "Designed and written by the Sumora developers";
+
+// Rows in creation order; every group box precedes its contents.
+const ControlSpec kControls[] = {
+    {Control::dfBox, Kind::GroupBox, {}, {224, 160, 106, 106}, false, "", Face::System},
+    {Control::df1Edit, Kind::TextField, Control::dfBox, {245, 186, 62, 20}, false, "", Face::Courier, 12, false,
+     false, kBlack, kCentred, 4, "Degrees of freedom"},
+    {Control::df2Edit, Kind::TextField, Control::dfBox, {245, 231, 62, 20}, false, "", Face::Courier, 12, false,
+     false, kBlack, kCentred, 4, "Denominator degrees of freedom"},
+    {Control::df1Text, Kind::Label, Control::dfBox, {281, 171, 20, 16}, false, "df", Face::System, 12, false, false,
+     kBlack},
+    {Control::df2Text, Kind::Label, Control::dfBox, {281, 216, 20, 16}, false, "df", Face::System, 12, false, false,
+     kBlack},
+    {Control::Ntext, Kind::Label, Control::dfBox, {257, 171, 17, 16}, false, "N", Face::System, 12, false, false,
+     kBlack},
+    {Control::Dtext, Kind::Label, Control::dfBox, {257, 216, 20, 16}, false, "D", Face::System, 12, false, false,
+     kBlack},
+    {Control::testBox, Kind::GroupBox, {}, {73, 146, 106, 120}, true, "Test Statistic", Face::System, 12, true},
+    {Control::ZBtn, Kind::RadioButton, Control::testBox, {78, 164, 42, 20}, true, "Z", Face::System},
+    {Control::TBtn, Kind::RadioButton, Control::testBox, {78, 188, 42, 20}, true, "t", Face::System},
+    {Control::FBtn, Kind::RadioButton, Control::testBox, {78, 213, 42, 20}, true, "F", Face::System},
+    {Control::XBtn, Kind::RadioButton, Control::testBox, {78, 238, 95, 20}, true, "Chi-Square", Face::System},
+    {Control::CalcBtn, Kind::PushButton, {}, {50, 350, 100, 30}, true, "Calculate", Face::System},
+    {Control::ClearBtn, Kind::PushButton, {}, {450, 350, 100, 30}, true, "Clear", Face::System},
+    {Control::Canvas1, Kind::Canvas, {}, {139, 0, 416, 48}, true, ""},
+    {Control::Canvas2, Kind::Canvas, {}, {289, 346, 30, 32}, true, ""},
+    {Control::Canvas3, Kind::Canvas, {}, {10, 9, 110, 66}, true, ""},
+    {Control::StaticText1, Kind::Label, {}, {473, 168, 61, 20}, false, "Value", Face::System, 12, true, false,
+     kBlack, kCentred},
+    {Control::zEdit, Kind::TextField, {}, {471, 186, 62, 20}, false, "", Face::System, 12, false, false, kBlack,
+     kCentred, 7, "Value of the test statistic"},
+    {Control::pText, Kind::Label, {}, {470, 211, 60, 20}, false, "p", Face::System, 12, true, true, kBlack,
+     kCentred},
+    {Control::pEdit, Kind::TextField, {}, {469, 231, 62, 20}, false, "", Face::System, 12, false, false,
+     QColor(200, 0, 0), kCentred, 9, "Probability"},
+    {Control::TailText, Kind::Label, {}, {464, 249, 72, 20}, false, "two-tailed", Face::System, 11, false, false,
+     QColor(119, 119, 119), kCentred},
+    {Control::Separator1, Kind::Separator, {}, {10, 79, 580, 4}, true, ""},
+    {Control::Label1, Kind::Label, {}, {151, 55, 399, 20}, true, kCredit, Face::System, 10, false, false,
+     QColor(162, 0, 2), kCentred},
+};
+
+// Sizes are points of the layout's 72-per-inch grid, one point to one
+// device-independent pixel, so that text fits the fixed control sizes on
+// every screen (a 96 dpi point would make 12-point text 16 pixels high).
+QFont fontFor(const ControlSpec& spec) {
+  QFont font = spec.face == Face::Courier ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QApplication::font();
+  font.setPixelSize(spec.points);
+  font.setBold(spec.bold);
+  font.setItalic(spec.italic);
+  return font;
+}
+
+QWidget* construct(const ControlSpec& spec, QWidget* parent) {
+  const QString text = QString::fromUtf8(spec.text);
+  switch (spec.kind) {
+    case Kind::GroupBox:
+      return new QGroupBox(text, parent);
+    case Kind::TextField: {
+      auto* field = new QLineEdit(parent);
+      field->setMaxLength(spec.maxLength);
+      field->setAlignment(spec.alignment);
+      field->setTextMargins(0, 0, 0, 0);
+      return field;
+    }
+    case Kind::Label: {
+      auto* label = new QLabel(text, parent);
+      label->setTextFormat(Qt::PlainText);
+      label->setAlignment(spec.alignment);
+      return label;
+    }
+    case Kind::RadioButton:
+      return new QRadioButton(text, parent);
+    case Kind::PushButton: {
+      auto* button = new QPushButton(text, parent);
+      // Both carry the default flag; a focused button takes Return itself.
+      button->setAutoDefault(true);
+      button->setDefault(true);
+      return button;
+    }
+    case Kind::Canvas:
+      return new Canvas(parent);
+    case Kind::Separator: {
+      auto* line = new QFrame(parent);
+      line->setFrameShape(QFrame::HLine);
+      line->setFrameShadow(QFrame::Sunken);
+      return line;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+MainWnd::MainWnd(QWidget* parent) : QMainWindow(parent), view_(*this), form_(view_) {
+  Layout();
+  CreateControls();
+  Event_Open();
+}
+
+MainWnd::~MainWnd() = default;
+
+QWidget* MainWnd::control(Control control) const { return controls_[static_cast<std::size_t>(control)]; }
+
+void MainWnd::Layout() {
+  setObjectName(QStringLiteral("MainWnd"));
+  setWindowTitle(QStringLiteral("Sumora"));
+  // A document window that can be minimised and closed, but neither
+  // maximised nor resized.
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  auto* content = new QWidget(this);
+  content->setObjectName(QStringLiteral("content"));
+  content->setFixedSize(600, 400);
+  QPalette white = content->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  content->setPalette(white);
+  content->setAutoFillBackground(true);
+  setCentralWidget(content);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void MainWnd::CreateControls() {
+  _CreateControls0();
+  attachHandlers();
+}
+
+void MainWnd::_CreateControls0() {
+  QWidget* content = centralWidget();
+  for (const ControlSpec& spec : kControls) {
+    QWidget* parent = spec.inside ? control(*spec.inside) : content;
+    QWidget* widget = construct(spec, parent);
+    widget->setObjectName(QString::fromLatin1(calculator::controlName(spec.id)));
+    controls_[static_cast<std::size_t>(spec.id)] = widget;
+
+    QRect rect = spec.rect;
+    if (parent != content) rect.translate(-parent->pos());
+    widget->setGeometry(rect);
+    if (spec.face != Face::None) widget->setFont(fontFor(spec));
+    if (spec.color) {
+      QPalette palette = widget->palette();
+      palette.setColor(QPalette::WindowText, *spec.color);
+      palette.setColor(QPalette::Text, *spec.color);
+      widget->setPalette(palette);
+    }
+    if (spec.accessibleName != nullptr) widget->setAccessibleName(QString::fromUtf8(spec.accessibleName));
+    widget->setVisible(spec.visible);
+  }
+
+  Canvas1()->setBackdrop(SumoraTitle());
+  Canvas2()->setBackdrop(q36());
+  Canvas3()->setBackdrop(Curve());
+  Canvas2()->setAccessibleName(QStringLiteral("Information"));
+  Canvas2()->setCursor(Qt::PointingHandCursor);
+
+  pEdit()->setReadOnly(true);
+  pEdit()->setAttribute(Qt::WA_MacShowFocusRect, false);
+
+  // Tab order by tab index; a group box's contents stand at its place.
+  QWidget* const order[] = {df1Edit(), df2Edit(), ZBtn(), TBtn(), FBtn(), XBtn(),
+                            CalcBtn(), ClearBtn(), zEdit(), pEdit()};
+  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void MainWnd::attachHandlers() {
+  df1Edit()->installEventFilter(this);
+  connect(df1Edit(), &QLineEdit::textChanged, this, &MainWnd::df1Edit_TextChange);
+  connect(df2Edit(), &QLineEdit::textChanged, this, &MainWnd::df2Edit_TextChange);
+  df2Edit()->installEventFilter(this);
+  connect(ZBtn(), &QRadioButton::clicked, this, &MainWnd::ZBtn_Action);
+  connect(TBtn(), &QRadioButton::clicked, this, &MainWnd::TBtn_Action);
+  connect(FBtn(), &QRadioButton::clicked, this, &MainWnd::FBtn_Action);
+  connect(XBtn(), &QRadioButton::clicked, this, &MainWnd::XBtn_Action);
+  connect(CalcBtn(), &QPushButton::clicked, this, &MainWnd::CalcBtn_Action);
+  connect(ClearBtn(), &QPushButton::clicked, this, &MainWnd::ClearBtn_Action);
+  connect(Canvas2(), &Canvas::mouseDown, this, &MainWnd::Canvas2_MouseDown);
+  zEdit()->installEventFilter(this);
+  connect(zEdit(), &QLineEdit::textChanged, this, &MainWnd::zEdit_TextChange);
+  pEdit()->installEventFilter(this);
+}
+
+QGroupBox* MainWnd::dfBox() const { return static_cast<QGroupBox*>(control(Control::dfBox)); }
+QLineEdit* MainWnd::df1Edit() const { return static_cast<QLineEdit*>(control(Control::df1Edit)); }
+QLineEdit* MainWnd::df2Edit() const { return static_cast<QLineEdit*>(control(Control::df2Edit)); }
+QLabel* MainWnd::df1Text() const { return static_cast<QLabel*>(control(Control::df1Text)); }
+QLabel* MainWnd::df2Text() const { return static_cast<QLabel*>(control(Control::df2Text)); }
+QLabel* MainWnd::Ntext() const { return static_cast<QLabel*>(control(Control::Ntext)); }
+QLabel* MainWnd::Dtext() const { return static_cast<QLabel*>(control(Control::Dtext)); }
+QGroupBox* MainWnd::testBox() const { return static_cast<QGroupBox*>(control(Control::testBox)); }
+QRadioButton* MainWnd::ZBtn() const { return static_cast<QRadioButton*>(control(Control::ZBtn)); }
+QRadioButton* MainWnd::TBtn() const { return static_cast<QRadioButton*>(control(Control::TBtn)); }
+QRadioButton* MainWnd::FBtn() const { return static_cast<QRadioButton*>(control(Control::FBtn)); }
+QRadioButton* MainWnd::XBtn() const { return static_cast<QRadioButton*>(control(Control::XBtn)); }
+QPushButton* MainWnd::CalcBtn() const { return static_cast<QPushButton*>(control(Control::CalcBtn)); }
+QPushButton* MainWnd::ClearBtn() const { return static_cast<QPushButton*>(control(Control::ClearBtn)); }
+Canvas* MainWnd::Canvas1() const { return static_cast<Canvas*>(control(Control::Canvas1)); }
+Canvas* MainWnd::Canvas2() const { return static_cast<Canvas*>(control(Control::Canvas2)); }
+Canvas* MainWnd::Canvas3() const { return static_cast<Canvas*>(control(Control::Canvas3)); }
+QLabel* MainWnd::StaticText1() const { return static_cast<QLabel*>(control(Control::StaticText1)); }
+QLineEdit* MainWnd::zEdit() const { return static_cast<QLineEdit*>(control(Control::zEdit)); }
+QLabel* MainWnd::pText() const { return static_cast<QLabel*>(control(Control::pText)); }
+QLineEdit* MainWnd::pEdit() const { return static_cast<QLineEdit*>(control(Control::pEdit)); }
+QLabel* MainWnd::TailText() const { return static_cast<QLabel*>(control(Control::TailText)); }
+QFrame* MainWnd::Separator1() const { return static_cast<QFrame*>(control(Control::Separator1)); }
+QLabel* MainWnd::Label1() const { return static_cast<QLabel*>(control(Control::Label1)); }
+
+bool MainWnd::df1Edit_KeyDown(const QString& key) { return form_.df1Edit_KeyDown(key.toStdString()); }
+void MainWnd::df1Edit_TextChange() { form_.df1Edit_TextChange(); }
+void MainWnd::df2Edit_TextChange() { form_.df2Edit_TextChange(); }
+bool MainWnd::df2Edit_KeyDown(const QString& key) { return form_.df2Edit_KeyDown(key.toStdString()); }
+void MainWnd::ZBtn_Action() { form_.ZBtn_Action(); }
+void MainWnd::TBtn_Action() { form_.TBtn_Action(); }
+void MainWnd::FBtn_Action() { form_.FBtn_Action(); }
+void MainWnd::XBtn_Action() { form_.XBtn_Action(); }
+void MainWnd::CalcBtn_Action() { form_.CalcBtn_Action(); }
+void MainWnd::ClearBtn_Action() { form_.ClearBtn_Action(); }
+bool MainWnd::zEdit_KeyDown(const QString& key) { return form_.zEdit_KeyDown(key.toStdString()); }
+void MainWnd::zEdit_TextChange() { form_.zEdit_TextChange(); }
+bool MainWnd::pEdit_KeyDown(const QString& key) { return form_.pEdit_KeyDown(key.toStdString()); }
+
+bool MainWnd::Canvas2_MouseDown(int, int) { return false; }
+
+void MainWnd::Event_Open() { form_.Event_Open(); }
+
+// Which keys reach a field's filter: printable keys typed without Ctrl, Alt
+// or Meta, plus Backspace and Tab. Editing and navigation keys and every
+// shortcut keep their usual effect unfiltered; Return and Enter go on to the
+// window, which runs Calculate.
+bool MainWnd::keyDown(Control field, QKeyEvent* event) {
+  if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  QString key;
+  switch (event->key()) {
+    case Qt::Key_Backspace:
+      key = QStringLiteral("\b");
+      break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      key = QStringLiteral("\t");
+      break;
+    default: {
+      const QString text = event->text();
+      if (text.isEmpty() || text.front() < QLatin1Char(' ') || text.front() == QChar(0x7f)) return false;
+      key = text;
+    }
+  }
+  switch (field) {
+    case Control::df1Edit: return df1Edit_KeyDown(key);
+    case Control::df2Edit: return df2Edit_KeyDown(key);
+    case Control::zEdit: return zEdit_KeyDown(key);
+    default: return pEdit_KeyDown(key);
+  }
+}
+
+bool MainWnd::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    for (Control field : {Control::df1Edit, Control::df2Edit, Control::zEdit, Control::pEdit}) {
+      if (watched == control(field)) return keyDown(field, static_cast<QKeyEvent*>(event));
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWnd::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    CalcBtn_Action();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
+}

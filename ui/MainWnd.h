@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "calculator/CalculatorForm.h"
+#include "calculator/Control.h"
+#include "ui/QtCalculatorView.h"
+
+class Canvas;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// The calculator window: 24 controls on a fixed 600 x 400 white content
+// area. Its behaviour lives in calculator::CalculatorForm; the handlers here
+// carry the control events to it.
+class MainWnd : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit MainWnd(QWidget* parent = nullptr);
+  ~MainWnd() override;
+
+  // Selected test: 0 none, 1 Z, 2 t, 3 F, 4 chi-square.
+  std::int64_t btn() const { return form_.btn(); }
+
+  QtCalculatorView& view() { return view_; }
+  QWidget* control(calculator::Control control) const;
+
+  // Controls, in creation order.
+  QGroupBox* dfBox() const;
+  QLineEdit* df1Edit() const;
+  QLineEdit* df2Edit() const;
+  QLabel* df1Text() const;
+  QLabel* df2Text() const;
+  QLabel* Ntext() const;
+  QLabel* Dtext() const;
+  QGroupBox* testBox() const;
+  QRadioButton* ZBtn() const;
+  QRadioButton* TBtn() const;
+  QRadioButton* FBtn() const;
+  QRadioButton* XBtn() const;
+  QPushButton* CalcBtn() const;
+  QPushButton* ClearBtn() const;
+  Canvas* Canvas1() const;
+  Canvas* Canvas2() const;
+  Canvas* Canvas3() const;
+  QLabel* StaticText1() const;
+  QLineEdit* zEdit() const;
+  QLabel* pText() const;
+  QLineEdit* pEdit() const;
+  QLabel* TailText() const;
+  QFrame* Separator1() const;
+  QLabel* Label1() const;
+
+  // Control event handlers. A KeyDown handler gets the key's text and
+  // returns true when it swallowed the key.
+  bool df1Edit_KeyDown(const QString& key);
+  void df1Edit_TextChange();
+  void df2Edit_TextChange();
+  bool df2Edit_KeyDown(const QString& key);
+  void ZBtn_Action();
+  void TBtn_Action();
+  void FBtn_Action();
+  void XBtn_Action();
+  void CalcBtn_Action();
+  void ClearBtn_Action();
+  bool Canvas2_MouseDown(int x, int y);
+  bool zEdit_KeyDown(const QString& key);
+  void zEdit_TextChange();
+  bool pEdit_KeyDown(const QString& key);
+
+  void Event_Open();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void Layout();
+  void CreateControls();
+  void _CreateControls0();
+  void attachHandlers();
+  bool keyDown(calculator::Control field, QKeyEvent* event);
+
+  QtCalculatorView view_;
+  calculator::CalculatorForm form_;
+  std::array<QWidget*, calculator::kControlCount> controls_{};
+};

@@ -1,0 +1,49 @@
+#include "ui/QtCalculatorView.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+
+#include "ui/MainWnd.h"
+
+using calculator::Control;
+
+namespace {
+
+QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+QtCalculatorView::QtCalculatorView(MainWnd& window) : window_(window), beep_(&QApplication::beep) {}
+
+std::string QtCalculatorView::text(Control field) const {
+  return static_cast<QLineEdit*>(window_.control(field))->text().toStdString();
+}
+
+void QtCalculatorView::setText(Control field, std::string_view text) {
+  static_cast<QLineEdit*>(window_.control(field))->setText(toQString(text));
+}
+
+void QtCalculatorView::setVisible(Control control, bool visible) { window_.control(control)->setVisible(visible); }
+
+void QtCalculatorView::setValue(Control radio, bool selected) {
+  auto* button = static_cast<QRadioButton*>(window_.control(radio));
+  // A checked auto-exclusive radio button refuses to be unchecked on its own.
+  button->setAutoExclusive(false);
+  button->setChecked(selected);
+  button->setAutoExclusive(true);
+}
+
+void QtCalculatorView::setFocus(Control field) { window_.control(field)->setFocus(Qt::OtherFocusReason); }
+
+void QtCalculatorView::showMessage(std::string_view message) {
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Sumora"), toQString(message), QMessageBox::Ok, &window_);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Ok);
+  box.exec();
+}
+
+void QtCalculatorView::beep() {
+  if (beep_) beep_();
+}
