@@ -9,6 +9,8 @@ test_packages=(
   libgtest-dev libbenchmark-dev          # unit tests, benchmarks
   clang libclang-rt-14-dev               # libFuzzer targets
   locales                                # the decimal-comma locale run
+  desktop-file-utils appstream           # desktop entry and metainfo validators
+  binutils-mingw-w64-x86-64 dpkg-dev     # Windows resource check, Debian package
 )
 
 case "${1:-run}" in

@@ -22,4 +22,5 @@ void Canvas::paintEvent(QPaintEvent*) {
 void Canvas::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   emit mouseDown(at.x(), at.y());
+  event->ignore();  // not captured: the window sees the press too
 }

@@ -13,7 +13,12 @@
 #include <optional>
 
 #include "ui/Canvas.h"
+#include "ui/Menu.h"
 #include "ui/Pictures.h"
+#include "ui/Qwindow.h"
+#include "ui/SharedInstance.h"
+#include "ui/SplashWnd.h"
+#include "ui/Sumora.h"
 
 using calculator::Control;
 
@@ -142,14 +147,24 @@ QWidget* construct(const ControlSpec& spec, QWidget* parent) {
 MainWnd::MainWnd(QWidget* parent) : QMainWindow(parent), view_(*this), form_(view_) {
   Layout();
   CreateControls();
+  AddMenuHandlers();
   Event_Open();
 }
 
-MainWnd::~MainWnd() = default;
+// The menu bar is the process's one instance: hand it back rather than let
+// the window delete it.
+MainWnd::~MainWnd() {
+  if (Menu* menu = Menu::live(); menu != nullptr && menu->parent() == this) menu->setParent(nullptr);
+}
+
+MainWnd& MainWnd::shared() { return SharedInstance<MainWnd>::get(); }
+
+MainWnd* MainWnd::live() { return SharedInstance<MainWnd>::live(); }
 
 QWidget* MainWnd::control(Control control) const { return controls_[static_cast<std::size_t>(control)]; }
 
 void MainWnd::Layout() {
+  setMenuBar(&Menu::shared());
   setObjectName(QStringLiteral("MainWnd"));
   setWindowTitle(QStringLiteral("Sumora"));
   // A document window that can be minimised and closed, but neither
@@ -265,9 +280,52 @@ bool MainWnd::zEdit_KeyDown(const QString& key) { return form_.zEdit_KeyDown(key
 void MainWnd::zEdit_TextChange() { form_.zEdit_TextChange(); }
 bool MainWnd::pEdit_KeyDown(const QString& key) { return form_.pEdit_KeyDown(key.toStdString()); }
 
-bool MainWnd::Canvas2_MouseDown(int, int) { return false; }
+bool MainWnd::Canvas2_MouseDown(int, int) {
+  bringToFront(Qwindow::shared());
+  return false;
+}
 
-void MainWnd::Event_Open() { form_.Event_Open(); }
+QMenu* MainWnd::Apple() const { return Menu::shared().topLevelMenu(QStringLiteral("Apple")); }
+QAction* MainWnd::FileQuit() const { return Menu::shared().entry(QStringLiteral("FileQuit")); }
+QAction* MainWnd::EditUndo() const { return Menu::shared().entry(QStringLiteral("EditUndo")); }
+QAction* MainWnd::EditCut() const { return Menu::shared().entry(QStringLiteral("EditCut")); }
+QAction* MainWnd::EditCopy() const { return Menu::shared().entry(QStringLiteral("EditCopy")); }
+QAction* MainWnd::EditPaste() const { return Menu::shared().entry(QStringLiteral("EditPaste")); }
+QAction* MainWnd::EditClear() const { return Menu::shared().entry(QStringLiteral("EditClear")); }
+QAction* MainWnd::About() const { return Menu::shared().entry(QStringLiteral("About")); }
+QMenu* MainWnd::UntitledMenu0() const { return Menu::shared().topLevelMenu(QStringLiteral("UntitledMenu0")); }
+QAction* MainWnd::UntitledMenu1() const { return Menu::shared().entry(QStringLiteral("UntitledMenu1")); }
+QMenu* MainWnd::UntitledMenu2() const { return Menu::shared().topLevelMenu(QStringLiteral("UntitledMenu2")); }
+QMenu* MainWnd::UntitledMenu3() const { return Menu::shared().topLevelMenu(QStringLiteral("UntitledMenu3")); }
+QAction* MainWnd::UntitledMenu4() const { return Menu::shared().entry(QStringLiteral("UntitledMenu4")); }
+QAction* MainWnd::UntitledMenu5() const { return Menu::shared().entry(QStringLiteral("UntitledMenu5")); }
+QAction* MainWnd::UntitledMenu6() const { return Menu::shared().entry(QStringLiteral("UntitledMenu6")); }
+
+void MainWnd::AddMenuHandlers() {
+  connect(About(), &QAction::triggered, this, &MainWnd::_About_Action);
+  connect(&Menu::shared(), &Menu::enableMenuItems, this, [this] {
+    if (isActiveWindow()) Event_EnableMenuItems();
+  });
+}
+
+void MainWnd::Event_EnableMenuItems() { About()->setEnabled(true); }
+
+bool MainWnd::_About_Action() {
+  bringToFront(SplashWnd::shared());
+  return false;
+}
+
+void MainWnd::Event_Open() {
+  form_.Event_Open();
+  if (SplashWnd* splash = SplashWnd::live()) splash->hide();
+}
+
+void MainWnd::Event_Close() { Sumora::quit(); }
+
+void MainWnd::closeEvent(QCloseEvent* event) {
+  Event_Close();
+  QMainWindow::closeEvent(event);
+}
 
 // Which keys reach a field's filter: printable keys typed without Ctrl, Alt
 // or Meta, plus Backspace and Tab. Editing and navigation keys and every

@@ -11,7 +11,9 @@
 #include "ui/QtCalculatorView.h"
 
 class Canvas;
+class QAction;
 class QFrame;
+class QMenu;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -27,6 +29,10 @@ class MainWnd : public QMainWindow {
  public:
   explicit MainWnd(QWidget* parent = nullptr);
   ~MainWnd() override;
+
+  // The one calculator window: the live one, or a new one (which shows it).
+  static MainWnd& shared();
+  static MainWnd* live();
 
   // Selected test: 0 none, 1 Z, 2 t, 3 F, 4 chi-square.
   std::int64_t btn() const { return form_.btn(); }
@@ -77,11 +83,33 @@ class MainWnd : public QMainWindow {
   void zEdit_TextChange();
   bool pEdit_KeyDown(const QString& key);
 
+  // Menu entries, looked up by name in the window's menu bar.
+  QMenu* Apple() const;
+  QAction* FileQuit() const;
+  QAction* EditUndo() const;
+  QAction* EditCut() const;
+  QAction* EditCopy() const;
+  QAction* EditPaste() const;
+  QAction* EditClear() const;
+  QAction* About() const;
+  QMenu* UntitledMenu0() const;
+  QAction* UntitledMenu1() const;
+  QMenu* UntitledMenu2() const;
+  QMenu* UntitledMenu3() const;
+  QAction* UntitledMenu4() const;
+  QAction* UntitledMenu5() const;
+  QAction* UntitledMenu6() const;
+  void AddMenuHandlers();
+
+  void Event_Close();
   void Event_Open();
+  void Event_EnableMenuItems();
+  bool _About_Action();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void Layout();

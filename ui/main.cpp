@@ -1,10 +1,3 @@
-#include <QApplication>
+#include "ui/Sumora.h"
 
-#include "ui/MainWnd.h"
-
-int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  MainWnd window;
-  window.show();
-  return app.exec();
-}
+int main(int argc, char* argv[]) { return Sumora::run(argc, argv); }

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# cpack makes a Debian package that holds the program, its pictures, its
+# desktop entry, metainfo and icons, and declares its library dependencies.
+set -euo pipefail
+build=$1
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >/dev/null
+deb=$(ls "$out"/*.deb)
+contents=$(dpkg-deb --contents "$deb")
+for path in ./usr/bin/sumora ./usr/share/sumora/Curve.png ./usr/share/sumora/SumoraSmTitle@2x.png \
+            ./usr/share/sumora/icons/sumora-48.png ./usr/share/applications/org.sumora.Sumora.desktop \
+            ./usr/share/metainfo/org.sumora.Sumora.metainfo.xml \
+            ./usr/share/icons/hicolor/16x16/apps/org.sumora.Sumora.png \
+            ./usr/share/icons/hicolor/256x256/apps/org.sumora.Sumora.png \
+            ./usr/share/icons/hicolor/scalable/apps/org.sumora.Sumora.svg; do
+  grep -qF " $path" <<<"$contents" || { echo "missing from the package: $path"; exit 1; }
+done
+depends=$(dpkg-deb --field "$deb" Depends)
+grep -q libqt6widgets6 <<<"$depends" || { echo "Depends lacks Qt: $depends"; exit 1; }
+echo "package $(basename "$deb") is complete; Depends: $depends"

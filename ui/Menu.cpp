@@ -1,0 +1,155 @@
+#include "ui/Menu.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+#include "ui/Sumora.h"
+
+namespace {
+
+QPointer<Menu> instance;
+
+// The text control the edit commands act on: the focused line edit or text
+// area, if any.
+QLineEdit* focusedLineEdit() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+QTextEdit* focusedTextArea() { return qobject_cast<QTextEdit*>(QApplication::focusWidget()); }
+
+bool clipboardHasText() { return !QApplication::clipboard()->text().isEmpty(); }
+
+}  // namespace
+
+Menu& Menu::shared() {
+  if (instance == nullptr) instance = new Menu;
+  return *instance;
+}
+
+Menu* Menu::live() { return instance; }
+
+Menu::Menu() {
+  setObjectName(QStringLiteral("Menu"));
+  Untitled0();
+  Untitled1();
+  Untitled2();
+  Untitled3();
+}
+
+QMenu* Menu::addTopLevel(const QString& name, const QString& caption) {
+  auto* menu = new QMenu(caption, this);
+  menu->setObjectName(name);
+  menu->menuAction()->setObjectName(name);
+  menu->menuAction()->setVisible(!caption.isEmpty());
+  addMenu(menu);
+  connect(menu, &QMenu::aboutToShow, this, &Menu::refreshEnabledStates);
+  return menu;
+}
+
+QAction* Menu::addItem(const QString& menuName, const QString& name, const QString& caption, bool autoEnable,
+                       const QKeySequence& shortcut) {
+  QMenu* menu = topLevelMenu(menuName);
+  QAction* action = caption == QLatin1String("-") ? menu->addSeparator() : menu->addAction(caption);
+  action->setObjectName(name);
+  action->setEnabled(autoEnable);
+  action->setVisible(!caption.isEmpty());
+  action->setShortcut(shortcut);
+  return action;
+}
+
+void Menu::Untitled0() { addTopLevel(QStringLiteral("Apple"), QString()); }
+
+void Menu::Untitled1() {
+  addTopLevel(QStringLiteral("UntitledMenu2"), QStringLiteral("File"));
+  QAction* quit = addItem(QStringLiteral("UntitledMenu2"), QStringLiteral("FileQuit"), QStringLiteral("Quit"), true,
+                          QKeySequence(QStringLiteral("Ctrl+Q")));
+  quit->setMenuRole(QAction::QuitRole);
+  // Quit works from every window of the program, not only the one showing
+  // the menu bar.
+  quit->setShortcutContext(Qt::ApplicationShortcut);
+  connect(quit, &QAction::triggered, this, &Sumora::quit);
+  addItem(QStringLiteral("UntitledMenu2"), QStringLiteral("UntitledMenu6"), QString(), false);
+}
+
+void Menu::Untitled2() {
+  const QString edit = QStringLiteral("UntitledMenu0");
+  addTopLevel(edit, QStringLiteral("Edit"));
+  connect(addItem(edit, QStringLiteral("EditUndo"), QStringLiteral("Undo"), false, QKeySequence(QStringLiteral("Ctrl+Z"))),
+          &QAction::triggered, this, &Menu::undo);
+  addItem(edit, QStringLiteral("UntitledMenu1"), QStringLiteral("-"), false);
+  connect(addItem(edit, QStringLiteral("EditCut"), QStringLiteral("Cut"), false, QKeySequence(QStringLiteral("Ctrl+X"))),
+          &QAction::triggered, this, &Menu::cut);
+  connect(addItem(edit, QStringLiteral("EditCopy"), QStringLiteral("Copy"), false, QKeySequence(QStringLiteral("Ctrl+C"))),
+          &QAction::triggered, this, &Menu::copy);
+  connect(addItem(edit, QStringLiteral("EditPaste"), QStringLiteral("Paste"), false,
+                  QKeySequence(QStringLiteral("Ctrl+V"))),
+          &QAction::triggered, this, &Menu::paste);
+  connect(addItem(edit, QStringLiteral("EditClear"), QStringLiteral("Clear"), false), &QAction::triggered, this,
+          &Menu::clear);
+  addItem(edit, QStringLiteral("UntitledMenu5"), QString(), false);
+  addItem(edit, QStringLiteral("About"), QStringLiteral("About Sumora"), false)->setMenuRole(QAction::AboutRole);
+  addItem(edit, QStringLiteral("UntitledMenu4"), QString(), false)->setMenuRole(QAction::ApplicationSpecificRole);
+}
+
+void Menu::Untitled3() { addTopLevel(QStringLiteral("UntitledMenu3"), QString()); }
+
+QAction* Menu::entry(const QString& name) const {
+  for (QAction* action : findChildren<QAction*>()) {
+    if (action->objectName() == name) return action;
+  }
+  return nullptr;
+}
+
+QMenu* Menu::topLevelMenu(const QString& name) const { return findChild<QMenu*>(name, Qt::FindDirectChildrenOnly); }
+
+void Menu::refreshEnabledStates() {
+  bool undo = false;
+  bool selection = false;
+  bool editable = false;
+  if (const QLineEdit* field = focusedLineEdit()) {
+    editable = !field->isReadOnly();
+    undo = editable && field->isUndoAvailable();
+    selection = field->hasSelectedText();
+  } else if (const QTextEdit* area = focusedTextArea()) {
+    editable = !area->isReadOnly();
+    undo = editable && area->document()->isUndoAvailable();
+    selection = area->textCursor().hasSelection();
+  }
+  entry(QStringLiteral("EditUndo"))->setEnabled(undo);
+  entry(QStringLiteral("EditCut"))->setEnabled(selection && editable);
+  entry(QStringLiteral("EditCopy"))->setEnabled(selection);
+  entry(QStringLiteral("EditPaste"))->setEnabled(editable && clipboardHasText());
+  entry(QStringLiteral("EditClear"))->setEnabled(selection && editable);
+  entry(QStringLiteral("About"))->setEnabled(false);
+  emit enableMenuItems();
+}
+
+void Menu::undo() {
+  if (QLineEdit* field = focusedLineEdit()) field->undo();
+  if (QTextEdit* area = focusedTextArea()) area->undo();
+}
+
+void Menu::cut() {
+  if (QLineEdit* field = focusedLineEdit()) field->cut();
+  if (QTextEdit* area = focusedTextArea()) area->cut();
+}
+
+void Menu::copy() {
+  if (QLineEdit* field = focusedLineEdit()) field->copy();
+  if (QTextEdit* area = focusedTextArea()) area->copy();
+}
+
+void Menu::paste() {
+  if (QLineEdit* field = focusedLineEdit()) field->paste();
+  if (QTextEdit* area = focusedTextArea()) area->paste();
+}
+
+// Deletes the selection; never the calculator's Clear.
+void Menu::clear() {
+  if (QLineEdit* field = focusedLineEdit(); field != nullptr && !field->isReadOnly() && field->hasSelectedText()) {
+    field->del();
+  }
+  if (QTextEdit* area = focusedTextArea(); area != nullptr && !area->isReadOnly()) {
+    area->textCursor().removeSelectedText();
+  }
+}

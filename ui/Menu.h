@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QMenuBar>
+
+class QAction;
+class QMenu;
+
+// The program's one menu bar: File (Quit) and Edit (Undo, Cut, Copy, Paste,
+// Clear, About Sumora), plus two top-level entries without captions. Entries
+// are found by name. Entries with an empty caption are kept but not shown.
+//
+// Every entry but Quit is disabled unless something enables it: before a
+// menu opens the edit commands are enabled where they can act on the
+// focused text control, then enableMenuItems() lets the active window
+// enable its own entries (About).
+class Menu : public QMenuBar {
+  Q_OBJECT
+
+ public:
+  // The process's one instance, created on first use.
+  static Menu& shared();
+  static Menu* live();
+
+  QAction* entry(const QString& name) const;
+  QMenu* topLevelMenu(const QString& name) const;
+
+  // Enables each edit command where it can act now; disables About.
+  void refreshEnabledStates();
+
+ signals:
+  void enableMenuItems();
+
+ private:
+  Menu();
+  void Untitled0();
+  void Untitled1();
+  void Untitled2();
+  void Untitled3();
+  QMenu* addTopLevel(const QString& name, const QString& caption);
+  QAction* addItem(const QString& menuName, const QString& name, const QString& caption, bool autoEnable,
+                   const QKeySequence& shortcut = {});
+  void undo();
+  void cut();
+  void copy();
+  void paste();
+  void clear();
+};

@@ -1,0 +1,107 @@
+#include "ui/SplashWnd.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "ui/Canvas.h"
+#include "ui/MainWnd.h"
+#include "ui/Pictures.h"
+#include "ui/SharedInstance.h"
+
+namespace {
+
+constexpr int kShowMilliseconds = 4000;
+constexpr const char* kCredit = "Sumora 3.0 \u00b7 by the Sumora developers";
+
+}  // namespace
+
+SplashWnd::SplashWnd() {
+  setObjectName(QStringLiteral("SplashWnd"));
+  // A dialog frame without title text, close or maximise button.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
+  setWindowTitle(QString());
+  setFixedSize(350, 200);
+  QPalette white = palette();
+  white.setColor(QPalette::Window, Qt::white);
+  setPalette(white);
+  setAutoFillBackground(true);
+  setFocusPolicy(Qt::StrongFocus);  // keys come to the window: no control takes them
+
+  canvas4_ = new Canvas(this);
+  canvas4_->setObjectName(QStringLiteral("Canvas4"));
+  canvas4_->setBackdrop(Curve());
+  canvas4_->setGeometry(122, 92, 107, 64);
+
+  canvas2_ = new Canvas(this);
+  canvas2_->setObjectName(QStringLiteral("Canvas2"));
+  canvas2_->setBackdrop(SumoraSmTitle());
+  canvas2_->setGeometry(20, 20, 310, 44);
+
+  label1_ = new QLabel(QString::fromUtf8(kCredit), this);
+  label1_->setObjectName(QStringLiteral("Label1"));
+  label1_->setGeometry(20, 157, 310, 20);
+  QFont font = QApplication::font();
+  font.setPixelSize(11);  // points of the 72-per-inch layout, as in the calculator window
+  label1_->setFont(font);
+  QPalette darkRed = label1_->palette();
+  darkRed.setColor(QPalette::WindowText, QColor(153, 0, 2));
+  label1_->setPalette(darkRed);
+  label1_->setAutoFillBackground(true);
+  label1_->setAlignment(Qt::AlignCenter);
+  label1_->setTextFormat(Qt::PlainText);
+
+  timer1_ = new QTimer(this);
+  timer1_->setObjectName(QStringLiteral("Timer1"));
+  timer1_->setInterval(kShowMilliseconds);
+  timer1_->setSingleShot(true);
+  connect(timer1_, &QTimer::timeout, this, &SplashWnd::Timer1_Action);
+  timer1_->start();
+}
+
+SplashWnd& SplashWnd::shared() { return SharedInstance<SplashWnd>::get(); }
+
+SplashWnd* SplashWnd::live() { return SharedInstance<SplashWnd>::live(); }
+
+void SplashWnd::Timer1_Action() {
+  hide();
+  bringToFront(MainWnd::shared());
+}
+
+bool SplashWnd::Event_MouseDown(int, int) {
+  hide();
+  return false;
+}
+
+bool SplashWnd::Event_KeyDown(const QString&) {
+  hide();
+  return false;
+}
+
+// Presses on the pictures and the credit line count as presses on the
+// window: the canvases pass them on and labels ignore them.
+void SplashWnd::mousePressEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  Event_MouseDown(at.x(), at.y());
+}
+
+void SplashWnd::keyPressEvent(QKeyEvent* event) { Event_KeyDown(event->text()); }
+
+// The window system may close the splash before its timer fires (a close
+// shortcut, say); that counts as a hide, so the calculator still appears.
+// Once the timer has fired a close really closes, and About makes a new one.
+void SplashWnd::closeEvent(QCloseEvent* event) {
+  if (timer1_->isActive()) {
+    event->ignore();
+    hide();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
+void SplashWnd::closeForQuit() {
+  timer1_->stop();
+  close();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+class Canvas;
+class QLabel;
+class QTimer;
+
+// The first window and the About box: the small title, the curve and a
+// credit line. Its single-shot timer, 4000 ms after creation, hides it and
+// brings up the calculator window; a mouse press or key press on it hides it
+// earlier (the calculator still waits for the timer).
+class SplashWnd : public QWidget {
+  Q_OBJECT
+
+ public:
+  SplashWnd();
+
+  static SplashWnd& shared();
+  static SplashWnd* live();
+
+  Canvas* Canvas4() const { return canvas4_; }
+  Canvas* Canvas2() const { return canvas2_; }
+  QLabel* Label1() const { return label1_; }
+  QTimer* Timer1() const { return timer1_; }
+
+  void Timer1_Action();
+  bool Event_MouseDown(int x, int y);
+  bool Event_KeyDown(const QString& key);
+
+  // Closes the window for good when the program quits, timer or not.
+  void closeForQuit();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  Canvas* canvas4_ = nullptr;
+  Canvas* canvas2_ = nullptr;
+  QLabel* label1_ = nullptr;
+  QTimer* timer1_ = nullptr;
+};

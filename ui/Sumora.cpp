@@ -1,0 +1,76 @@
+#include "ui/Sumora.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+
+#include "ui/FileTypes.h"
+#include "ui/MainWnd.h"
+#include "ui/Menu.h"
+#include "ui/Pictures.h"
+#include "ui/Qwindow.h"
+#include "ui/SplashWnd.h"
+
+Sumora::Sumora(int& argc, char** argv) : QApplication(argc, argv) {}
+
+Sumora::~Sumora() {
+  // Windows still alive when the event loop ends go with the application.
+  delete Qwindow::live();
+  delete MainWnd::live();
+  delete SplashWnd::live();
+  delete Menu::live();
+}
+
+int Sumora::run(int& argc, char** argv) {
+  DeclareHighDpiSupport();
+  FileTypesList().append(FileTypes::Text());
+  Sumora app(argc, argv);
+  app.SetVersionData();
+  app.InstallMenuBar(Menu::shared());
+  OpenDefaultWindow();
+  return exec();
+}
+
+void Sumora::DeclareHighDpiSupport() {
+  // Qt 6 always scales by the screen's ratio; fractional ratios are kept
+  // as they are rather than rounded, so pictures pick their @2x files.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+}
+
+QList<FileType>& Sumora::FileTypesList() {
+  static QList<FileType> types;
+  return types;
+}
+
+void Sumora::SetVersionData() {
+  MajorVersion = 3;
+  MinorVersion = 0;
+  BugVersion = 0;
+  NonReleaseVersion = 0;
+  StageCode = 3;
+  LongVersion = QStringLiteral(SUMORA_COPYRIGHT);
+  ShortVersion = QStringLiteral("3.0");
+  PackageInfo = QStringLiteral("Sumora");
+
+  setApplicationName(PackageInfo);
+  setApplicationVersion(ShortVersion);
+  setDesktopFileName(QStringLiteral(SUMORA_APP_ID));
+  // Only an explicit Quit or closing the calculator window ends the program.
+  setQuitOnLastWindowClosed(false);
+  QIcon icon;
+  for (int size : {16, 32, 48, 256}) icon.addFile(resourceFolder() + QStringLiteral("/icons/sumora-%1.png").arg(size));
+  setWindowIcon(icon);
+}
+
+void Sumora::InstallMenuBar(Menu& menu) { menuBar_ = &menu; }
+
+void Sumora::OpenDefaultWindow() { SplashWnd::shared(); }
+
+void Sumora::quit() {
+  if (quitting_) return;
+  quitting_ = true;
+  if (Qwindow* information = Qwindow::live()) information->close();
+  if (SplashWnd* splash = SplashWnd::live()) splash->closeForQuit();
+  if (MainWnd* calculator = MainWnd::live()) calculator->close();
+  QCoreApplication::exit(0);
+  quitting_ = false;
+}
