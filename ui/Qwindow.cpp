@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTextEdit>
 
+#include "ui/Menu.h"
 #include "ui/SharedInstance.h"
 
 Qwindow::Qwindow() {
@@ -12,6 +13,7 @@ Qwindow::Qwindow() {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
   setFixedSize(475, 400);
+  addAction(Menu::shared().entry(QStringLiteral("FileQuit")));  // Ctrl+Q here too
   QPalette white = palette();
   white.setColor(QPalette::Window, Qt::white);
   setPalette(white);

@@ -4,10 +4,12 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 
 #include "ui/Canvas.h"
 #include "ui/MainWnd.h"
+#include "ui/Menu.h"
 #include "ui/Pictures.h"
 #include "ui/SharedInstance.h"
 
@@ -20,9 +22,11 @@ constexpr const char* kCredit = "Sumora 3.0 \u00b7 by the Sumora developers";
 
 SplashWnd::SplashWnd() {
   setObjectName(QStringLiteral("SplashWnd"));
-  // A dialog frame without title text, close or maximise button.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
+  // A plain dialog frame, as an About box has: no title bar, so neither
+  // title text nor close button; the window draws its own border.
+  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   setWindowTitle(QString());
+  addAction(Menu::shared().entry(QStringLiteral("FileQuit")));
   setFixedSize(350, 200);
   QPalette white = palette();
   white.setColor(QPalette::Window, Qt::white);
@@ -57,6 +61,7 @@ SplashWnd::SplashWnd() {
   timer1_->setObjectName(QStringLiteral("Timer1"));
   timer1_->setInterval(kShowMilliseconds);
   timer1_->setSingleShot(true);
+  timer1_->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 5 % early
   connect(timer1_, &QTimer::timeout, this, &SplashWnd::Timer1_Action);
   timer1_->start();
 }
@@ -88,6 +93,12 @@ void SplashWnd::mousePressEvent(QMouseEvent* event) {
 }
 
 void SplashWnd::keyPressEvent(QKeyEvent* event) { Event_KeyDown(event->text()); }
+
+void SplashWnd::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setPen(QColor(160, 160, 160));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
 
 // The window system may close the splash before its timer fires (a close
 // shortcut, say); that counts as a hide, so the calculator still appears.
