@@ -11,6 +11,9 @@ test_packages=(
   locales                                # the decimal-comma locale run
   desktop-file-utils appstream           # desktop entry and metainfo validators
   binutils-mingw-w64-x86-64 dpkg-dev     # Windows resource check, Debian package
+  xvfb openbox xdotool x11-utils procps  # end to end in a real X server
+  dbus at-spi2-core python3-pyatspi      # reading the result as a screen reader does
+  python3-xlib                           # start-up benchmark
 )
 
 case "${1:-run}" in
