@@ -34,6 +34,12 @@ void Sumora::DeclareHighDpiSupport() {
   // Qt 6 always scales by the screen's ratio; fractional ratios are kept
   // as they are rather than rounded, so pictures pick their @2x files.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+#ifndef Q_OS_MACOS
+  // The menu bar lives in the calculator window. Asking the session bus for
+  // a global menu service instead cost a third of the start-up time (and
+  // without a session bus, a dbus-launch).
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+#endif
 }
 
 QList<FileType>& Sumora::FileTypesList() {
@@ -56,8 +62,12 @@ void Sumora::SetVersionData() {
   setDesktopFileName(QStringLiteral(SUMORA_APP_ID));
   // Only an explicit Quit or closing the calculator window ends the program.
   setQuitOnLastWindowClosed(false);
+  // Title bars and task bars use the small sizes; the 256-pixel icon is the
+  // launcher's. Naming each size spares reading the files at start-up.
   QIcon icon;
-  for (int size : {16, 32, 48, 256}) icon.addFile(resourceFolder() + QStringLiteral("/icons/sumora-%1.png").arg(size));
+  for (int size : {16, 32, 48}) {
+    icon.addFile(resourceFolder() + QStringLiteral("/icons/sumora-%1.png").arg(size), QSize(size, size));
+  }
   setWindowIcon(icon);
 }
 
