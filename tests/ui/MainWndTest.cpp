@@ -53,6 +53,10 @@ class MainWndTest : public QObject {
   void choose(QRadioButton* radio) { QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2)); }
 
   std::unique_ptr<MainWnd> wnd_;
+  // Answers every message box of a test, so that an unexpected box fails
+  // the test instead of blocking it.
+  std::unique_ptr<ModalWatchdog> boxes_;
+  bool expectMessages_ = false;
   int beeps_ = 0;
 };
 
@@ -68,6 +72,8 @@ void MainWndTest::initTestCase() {
 
 void MainWndTest::init() {
   beeps_ = 0;
+  expectMessages_ = false;
+  boxes_ = std::make_unique<ModalWatchdog>();
   wnd_ = std::make_unique<MainWnd>();
   wnd_->view().setBeepHook([this] { ++beeps_; });
   wnd_->show();
@@ -76,7 +82,9 @@ void MainWndTest::init() {
 
 void MainWndTest::cleanup() {
   QVERIFY2(ModalWatchdog::isIdle(), "a message box was left open");
+  if (!expectMessages_) QCOMPARE(boxes_->texts(), QStringList());
   wnd_.reset();
+  boxes_.reset();
 }
 
 void MainWndTest::window() {
@@ -301,21 +309,20 @@ void MainWndTest::messages() {
   QTest::keyClicks(wnd_->df1Edit(), df1);
   QTest::keyClicks(wnd_->df2Edit(), df2);
   QTest::keyClicks(wnd_->zEdit(), value);
-  {
-    ModalWatchdog watchdog;
-    QTest::mouseClick(wnd_->CalcBtn(), Qt::LeftButton);
-    QCOMPARE(watchdog.texts(), QStringList{message});
-    QCOMPARE(watchdog.titles(), QStringList{"Sumora"});
-    QCOMPARE(watchdog.buttonCount(), 1);
-  }
+  expectMessages_ = true;
+  QTest::mouseClick(wnd_->CalcBtn(), Qt::LeftButton);
+  QCOMPARE(boxes_->texts(), QStringList{message});
+  QCOMPARE(boxes_->titles(), QStringList{"Sumora"});
+  QCOMPARE(boxes_->buttonCount(), 1);
   QVERIFY(!wnd_->pEdit()->isVisible());
   QCOMPARE(beeps_, 0);
 }
 
 void MainWndTest::messageBoxClosesWithEscape() {
-  ModalWatchdog watchdog(Qt::Key_Escape);
+  expectMessages_ = true;
+  boxes_ = std::make_unique<ModalWatchdog>(Qt::Key_Escape);
   QTest::keyClick(wnd_.get(), Qt::Key_Return);
-  QCOMPARE(watchdog.texts().size(), 1);
+  QCOMPARE(boxes_->texts().size(), 1);
 }
 
 void MainWndTest::refusedKeyBeepsAndChangesNothing_data() {

@@ -7,10 +7,10 @@
 #include <QTest>
 #include <QTimer>
 
-// Answers modal message boxes while a test action runs: arm it before the
-// action, and each box that opens is recorded (title and text) and closed
-// with the given key, as a person would. A box that opens while no watchdog
-// runs would block the test; isIdle() tells the test that none is left open.
+// Answers modal message boxes while it lives: each box that opens is
+// recorded (title and text) and closed with the given key, as a person
+// would. Arm it before the action that may open a box (a box that opens
+// while none runs blocks the test); isIdle() tells that none is left open.
 class ModalWatchdog : public QObject {
  public:
   explicit ModalWatchdog(Qt::Key closeKey = Qt::Key_Return) : closeKey_(closeKey) {
