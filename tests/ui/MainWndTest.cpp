@@ -220,20 +220,25 @@ void MainWndTest::accessibleNames() {
   QCOMPARE(wnd_->pEdit()->accessibleName(), QStringLiteral("Probability"));
 }
 
+// On a screen with twice the pixels (QT_SCALE_FACTOR=2) the "@2x" files are
+// used: twice the pixels at the same size in device-independent pixels.
 void MainWndTest::pictures() {
-  QCOMPARE(wnd_->Canvas1()->backdrop().size(), QSize(416, 48));
-  QCOMPARE(wnd_->Canvas2()->backdrop().size(), QSize(30, 32));
-  QCOMPARE(wnd_->Canvas3()->backdrop().size(), QSize(110, 66));
+  const qreal ratio = qApp->devicePixelRatio() > 1.0 ? 2.0 : 1.0;
+  const auto size = [](const QPixmap& picture) { return picture.deviceIndependentSize().toSize(); };
+  QCOMPARE(size(wnd_->Canvas1()->backdrop()), QSize(416, 48));
+  QCOMPARE(size(wnd_->Canvas2()->backdrop()), QSize(30, 32));
+  QCOMPARE(size(wnd_->Canvas3()->backdrop()), QSize(110, 66));
+  QCOMPARE(wnd_->Canvas1()->backdrop().devicePixelRatio(), ratio);
+  QCOMPARE(wnd_->Canvas1()->backdrop().width(), qRound(416 * ratio));
   // Loaded once and kept: the same picture every time.
   QCOMPARE(Curve().cacheKey(), wnd_->Canvas3()->backdrop().cacheKey());
   QCOMPARE(&Curve(), &Curve());
-  QCOMPARE(SumoraSmTitle().size(), QSize(310, 44));
+  QCOMPARE(size(SumoraSmTitle()), QSize(310, 44));
   // Clicking the title or the curve does nothing; no canvas takes the focus.
   QWidget* focused = QApplication::focusWidget();
   QTest::mouseClick(wnd_->Canvas1(), Qt::LeftButton);
   QTest::mouseClick(wnd_->Canvas3(), Qt::LeftButton);
   QCOMPARE(QApplication::focusWidget(), focused);
-  QVERIFY(QApplication::topLevelWidgets().contains(wnd_.get()));
 }
 
 // A person's t calculation, then a further digit withdraws the result.

@@ -35,7 +35,7 @@ class ShellTest : public QObject {
   void recreatedSplashRunsItsOwnTimer();
   void menuBar_data();
   void menuBar();
-  void aboutIsEnabledOnlyForTheActiveCalculator();
+  void menuOrderAndAboutEnabling();
   void editCommandsActOnTheFocusedField();
   void editClearNeverClearsTheForm();
   void informationWindow();
@@ -176,7 +176,6 @@ void ShellTest::recreatedSplashRunsItsOwnTimer() {
   QVERIFY(first->close());  // after its timer: a real close
   QTRY_VERIFY(SplashWnd::live() == nullptr);
 
-  QTest::keyClicks(&wnd, "");  // the calculator stays as it was
   wnd._About_Action();
   SplashWnd* second = SplashWnd::live();
   QVERIFY(second != nullptr && second->isVisible());
@@ -221,15 +220,14 @@ void ShellTest::menuBar() {
   QCOMPARE(entry->text(), caption);
   QCOMPARE(entry->shortcut(), QKeySequence(shortcut));
   QCOMPARE(entry->isVisible(), shown);
-  Menu::shared().refreshEnabledStates();  // nothing focused that an edit command could act on
-  wnd.ZBtn()->setFocus();
+  wnd.ZBtn()->setFocus();  // nothing an edit command could act on
   Menu::shared().refreshEnabledStates();
   if (entry->objectName() != QLatin1String("About")) QCOMPARE(entry->isEnabled(), enabledByItself);
 }
 
 // Top level: the empty Apple menu, File, Edit and the empty last menu, only
 // File and Edit shown; Edit reads Undo, -, Cut, Copy, Paste, Clear, About.
-void ShellTest::aboutIsEnabledOnlyForTheActiveCalculator() {
+void ShellTest::menuOrderAndAboutEnabling() {
   QStringList topLevel;
   for (QAction* action : Menu::shared().actions()) topLevel << action->objectName();
   QCOMPARE(topLevel, (QStringList{"Apple", "UntitledMenu2", "UntitledMenu0", "UntitledMenu3"}));
