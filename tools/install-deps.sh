@@ -9,6 +9,7 @@ test_packages=(
   libgtest-dev libbenchmark-dev          # unit tests, benchmarks
   clang libclang-rt-14-dev               # libFuzzer targets
   locales                                # the decimal-comma locale run
+  python3                                # the engine grid check against the transcribed steps
   desktop-file-utils appstream           # desktop entry and metainfo validators
   binutils-mingw-w64-x86-64 dpkg-dev     # Windows resource check, Debian package
   xvfb openbox xdotool x11-utils procps  # end to end in a real X server

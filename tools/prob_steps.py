@@ -9,6 +9,8 @@ published algorithm) so that it shares no restructuring with engine/.
 
 Run it to print the bit-exact spot values used by tests/engine as C++ rows:
     python3 tools/prob_steps.py
+or, with --grid, a grid of inputs across the whole domain as lines
+"function arguments... result" (hex floats) for tests/engine's grid check.
 """
 import math
 
@@ -164,8 +166,41 @@ SPOTS = [
 ]
 
 
+def grid():
+    """Inputs spread over the domain, borders included; deterministic."""
+    dfs = [1, 2, 3, 4, 5, 6, 7, 10, 29, 30, 99, 100, 101, 998, 999, 1000, 5000, 9998, 9999]
+    for i in range(-90, 91):
+        yield "zprob", (i / 10.0,)
+    yield "zprob", (6.8,)
+    yield "zprob", (6.800000000000001,)
+    for t in (0.0, 0.1, 0.5, 1.0, 1.5, 2.0, 2.228, 3.0, 5.0, 12.706, 50.0, 999.0):
+        for df in dfs:
+            yield "tprob", (t, float(df))
+    for x in (0.0, 0.01, 0.5, 1.0, 3.841, 10.0, 50.0, 100.0, 500.0, 1000.0, 1421.0, 5000.0, 9999.0):
+        for df in dfs:
+            yield "x2prob", (x, float(df))
+    for f in (1.0, 1.0000001, 1.5, 2.978, 4.96, 10.0, 161.45, 1000.0, 9999.0):
+        for df1 in (1, 2, 3, 6, 10, 29, 100, 9999):
+            for df2 in (1, 2, 3, 6, 10, 29, 100, 9998):
+                yield "fprob", (f, float(df1), float(df2))
+
+
+FUNCS = {"zprob": zprob, "tprob": tprob, "x2prob": x2prob, "fprob": fprob}
+
+
 def main():
-    funcs = {"zprob": zprob, "tprob": tprob, "x2prob": x2prob, "fprob": fprob}
+    import sys
+    if "--grid" in sys.argv:
+        for name, args in grid():
+            value = FUNCS[name](*args)
+            # Far above its degrees of freedom the literal chi-square steps
+            # overflow (or their weight underflows); the engine departs from
+            # them there on purpose, so those inputs are left out.
+            if name == "x2prob" and (not math.isfinite(value) or (value == 0.9999 and args[0] > args[1])):
+                continue
+            print(name, *(float(a).hex() for a in args), value.hex())
+        return
+    funcs = FUNCS
     for name, args in SPOTS:
         value = funcs[name](*args)
         shown = ", ".join(repr(float(a)) for a in args)
