@@ -81,10 +81,7 @@ void CalculatorForm::showResult(double p, bool twoTailed) {
 void CalculatorForm::ClearBtn_Action() {
   view_.setText(Control::pEdit, "");
   view_.setText(Control::zEdit, "");
-  for (Control c : {Control::Ntext, Control::Dtext, Control::df1Text, Control::df2Text,
-                    Control::df1Edit, Control::df2Edit}) {
-    view_.setVisible(c, false);
-  }
+  hideDegreesOfFreedom();
   hideResult();
   for (Control c : {Control::ZBtn, Control::TBtn, Control::FBtn, Control::XBtn}) {
     view_.setValue(c, false);
@@ -101,10 +98,7 @@ void CalculatorForm::FBtn_Action() { select(kF); }
 void CalculatorForm::XBtn_Action() { select(kChiSquare); }
 
 void CalculatorForm::select(Test test) {
-  for (Control c : {Control::Ntext, Control::Dtext, Control::df1Text, Control::df2Text,
-                    Control::df1Edit, Control::df2Edit}) {
-    view_.setVisible(c, false);
-  }
+  hideDegreesOfFreedom();
   view_.setVisible(Control::TailText, false);
   if (test == kF) {
     // F only empties the result; emptying zEdit below withdraws a shown one.
@@ -158,6 +152,14 @@ bool CalculatorForm::df1Edit_KeyDown(std::string_view key) { return filterDegree
 bool CalculatorForm::df2Edit_KeyDown(std::string_view key) { return filterDegreesOfFreedomKey(key); }
 bool CalculatorForm::zEdit_KeyDown(std::string_view key) { return filterStatisticKey(key); }
 bool CalculatorForm::pEdit_KeyDown(std::string_view key) { return filterStatisticKey(key); }
+
+// The fields and labels inside dfBox; the box itself keeps its visibility.
+void CalculatorForm::hideDegreesOfFreedom() {
+  for (Control c : {Control::Ntext, Control::Dtext, Control::df1Text, Control::df2Text,
+                    Control::df1Edit, Control::df2Edit}) {
+    view_.setVisible(c, false);
+  }
+}
 
 void CalculatorForm::hideResult() {
   view_.setVisible(Control::TailText, false);

@@ -57,6 +57,7 @@ class CalculatorForm {
   bool filterDegreesOfFreedomKey(std::string_view key);
   bool filterStatisticKey(std::string_view key);
   bool refuseKeyOutside(std::string_view key, int below, int above);
+  void hideDegreesOfFreedom();
   void hideResult();
 
   CalculatorView& view_;

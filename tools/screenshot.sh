@@ -9,7 +9,6 @@ binary=${1:-build/release/ui/sumora}
 display=:${SUMORA_DISPLAY:-97}
 
 Xvfb "$display" -screen 0 800x600x24 -nolisten tcp &
-xvfb=$!
 trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
 export DISPLAY=$display
 sleep 1

@@ -4,7 +4,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <memory>
 
 #include "calculator/CalculatorForm.h"
 #include "calculator/Control.h"

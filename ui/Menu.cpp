@@ -19,6 +19,16 @@ QTextEdit* focusedTextArea() { return qobject_cast<QTextEdit*>(QApplication::foc
 
 bool clipboardHasText() { return !QApplication::clipboard()->text().isEmpty(); }
 
+// Runs the standard command on the focused line edit or text area, if any.
+template <class FieldCommand, class AreaCommand>
+void onFocusedText(FieldCommand onField, AreaCommand onArea) {
+  if (QLineEdit* field = focusedLineEdit()) {
+    (field->*onField)();
+  } else if (QTextEdit* area = focusedTextArea()) {
+    (area->*onArea)();
+  }
+}
+
 }  // namespace
 
 Menu& Menu::shared() {
@@ -124,25 +134,10 @@ void Menu::refreshEnabledStates() {
   emit enableMenuItems();
 }
 
-void Menu::undo() {
-  if (QLineEdit* field = focusedLineEdit()) field->undo();
-  if (QTextEdit* area = focusedTextArea()) area->undo();
-}
-
-void Menu::cut() {
-  if (QLineEdit* field = focusedLineEdit()) field->cut();
-  if (QTextEdit* area = focusedTextArea()) area->cut();
-}
-
-void Menu::copy() {
-  if (QLineEdit* field = focusedLineEdit()) field->copy();
-  if (QTextEdit* area = focusedTextArea()) area->copy();
-}
-
-void Menu::paste() {
-  if (QLineEdit* field = focusedLineEdit()) field->paste();
-  if (QTextEdit* area = focusedTextArea()) area->paste();
-}
+void Menu::undo() { onFocusedText(&QLineEdit::undo, &QTextEdit::undo); }
+void Menu::cut() { onFocusedText(&QLineEdit::cut, &QTextEdit::cut); }
+void Menu::copy() { onFocusedText(&QLineEdit::copy, &QTextEdit::copy); }
+void Menu::paste() { onFocusedText(&QLineEdit::paste, &QTextEdit::paste); }
 
 // Deletes the selection; never the calculator's Clear.
 void Menu::clear() {
