@@ -13,9 +13,11 @@
 #include <optional>
 
 #include "ui/Canvas.h"
+#include "ui/LightPalette.h"
 #include "ui/Menu.h"
 #include "ui/Pictures.h"
 #include "ui/Qwindow.h"
+#include "ui/ResultField.h"
 #include "ui/SharedInstance.h"
 #include "ui/SplashWnd.h"
 #include "ui/Sumora.h"
@@ -24,7 +26,7 @@ using calculator::Control;
 
 namespace {
 
-enum class Kind { GroupBox, TextField, Label, RadioButton, PushButton, Canvas, Separator };
+enum class Kind { GroupBox, TextField, ResultField, Label, RadioButton, PushButton, Canvas, Separator };
 enum class Face { None, System, Courier };
 
 // One row of the window's layout. Rectangles are in window coordinates, also
@@ -83,7 +85,7 @@ const ControlSpec kControls[] = {
      kCentred, 7, "Value of the test statistic"},
     {Control::pText, Kind::Label, {}, {470, 211, 60, 20}, false, "p", Face::System, 12, true, true, kBlack,
      kCentred},
-    {Control::pEdit, Kind::TextField, {}, {469, 231, 62, 20}, false, "", Face::System, 12, false, false,
+    {Control::pEdit, Kind::ResultField, {}, {469, 231, 62, 20}, false, "", Face::System, 12, false, false,
      QColor(200, 0, 0), kCentred, 9, "Probability"},
     {Control::TailText, Kind::Label, {}, {464, 249, 72, 20}, false, "two-tailed", Face::System, 11, false, false,
      QColor(119, 119, 119), kCentred},
@@ -108,8 +110,10 @@ QWidget* construct(const ControlSpec& spec, QWidget* parent) {
   switch (spec.kind) {
     case Kind::GroupBox:
       return new QGroupBox(text, parent);
-    case Kind::TextField: {
-      auto* field = new QLineEdit(parent);
+    case Kind::TextField:
+    case Kind::ResultField: {
+      QLineEdit* field = spec.kind == Kind::ResultField ? new ResultField(parent) : new QLineEdit(parent);
+      field->setReadOnly(spec.kind == Kind::ResultField);
       field->setMaxLength(spec.maxLength);
       field->setAlignment(spec.alignment);
       field->setTextMargins(0, 0, 0, 0);
@@ -174,10 +178,9 @@ void MainWnd::Layout() {
   auto* content = new QWidget(this);
   content->setObjectName(QStringLiteral("content"));
   content->setFixedSize(600, 400);
-  QPalette white = content->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  content->setPalette(white);
-  content->setAutoFillBackground(true);
+  // The content is drawn in the layout's colours; the menu bar follows the
+  // desktop.
+  useLightPalette(*content);
   setCentralWidget(content);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -214,9 +217,6 @@ void MainWnd::_CreateControls0() {
   Canvas3()->setBackdrop(Curve());
   Canvas2()->setAccessibleName(QStringLiteral("Information"));
   Canvas2()->setCursor(Qt::PointingHandCursor);
-
-  pEdit()->setReadOnly(true);
-  pEdit()->setAttribute(Qt::WA_MacShowFocusRect, false);
 
   // Tab order by tab index; a group box's contents stand at its place.
   QWidget* const order[] = {df1Edit(), df2Edit(), ZBtn(), TBtn(), FBtn(), XBtn(),

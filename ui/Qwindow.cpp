@@ -2,8 +2,9 @@
 
 #include <QApplication>
 #include <QStringList>
-#include <QTextEdit>
 
+#include "ui/InformationText.h"
+#include "ui/LightPalette.h"
 #include "ui/Menu.h"
 #include "ui/SharedInstance.h"
 
@@ -14,12 +15,9 @@ Qwindow::Qwindow() {
                  Qt::WindowCloseButtonHint);
   setFixedSize(475, 400);
   addAction(Menu::shared().entry(QStringLiteral("FileQuit")));  // Ctrl+Q here too
-  QPalette white = palette();
-  white.setColor(QPalette::Window, Qt::white);
-  setPalette(white);
-  setAutoFillBackground(true);
+  useLightPalette(*this);
 
-  qfld_ = new QTextEdit(this);
+  qfld_ = new InformationText(this);
   qfld_->setObjectName(QStringLiteral("Qfld"));
   qfld_->setGeometry(-1, -1, 476, 398);
   qfld_->setAcceptRichText(true);
@@ -29,12 +27,7 @@ Qwindow::Qwindow() {
   QFont font = QApplication::font();
   font.setPixelSize(12);  // points of the 72-per-inch layout
   qfld_->setFont(font);
-  QPalette colours = qfld_->palette();
-  colours.setColor(QPalette::Text, Qt::black);
-  colours.setColor(QPalette::Base, Qt::white);
-  qfld_->setPalette(colours);
   qfld_->setTabChangesFocus(true);
-  qfld_->setAttribute(Qt::WA_MacShowFocusRect, false);
   qfld_->setAccessibleName(QStringLiteral("Information"));
   qfld_->setPlainText(InitialText());
 }

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QWidget>
 
-class QTextEdit;
+#include "ui/InformationText.h"
 
 // The Information window: a fixed text about the program and the published
 // algorithms behind each probability, in an editable text area. Edits live
@@ -17,11 +17,11 @@ class Qwindow : public QWidget {
   static Qwindow& shared();
   static Qwindow* live();
 
-  QTextEdit* Qfld() const { return qfld_; }
+  InformationText* Qfld() const { return qfld_; }
 
   // Fourteen lines joined by CR LF, nothing after the last.
   static QString InitialText();
 
  private:
-  QTextEdit* qfld_ = nullptr;
+  InformationText* qfld_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "ui/Canvas.h"
+#include "ui/LightPalette.h"
 #include "ui/MainWnd.h"
 #include "ui/Menu.h"
 #include "ui/Pictures.h"
@@ -28,10 +29,7 @@ SplashWnd::SplashWnd() {
   setWindowTitle(QString());
   addAction(Menu::shared().entry(QStringLiteral("FileQuit")));
   setFixedSize(350, 200);
-  QPalette white = palette();
-  white.setColor(QPalette::Window, Qt::white);
-  setPalette(white);
-  setAutoFillBackground(true);
+  useLightPalette(*this);
   setFocusPolicy(Qt::StrongFocus);  // keys come to the window: no control takes them
 
   canvas4_ = new Canvas(this);

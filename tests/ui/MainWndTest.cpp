@@ -134,7 +134,7 @@ void MainWndTest::layout_data() {
   QTest::newRow("StaticText1") << "QLabel" << window << QRect(473, 168, 61, 20) << false << false << 0;
   QTest::newRow("zEdit") << "QLineEdit" << window << QRect(471, 186, 62, 20) << true << false << 7;
   QTest::newRow("pText") << "QLabel" << window << QRect(470, 211, 60, 20) << false << false << 0;
-  QTest::newRow("pEdit") << "QLineEdit" << window << QRect(469, 231, 62, 20) << true << false << 9;
+  QTest::newRow("pEdit") << "ResultField" << window << QRect(469, 231, 62, 20) << true << false << 9;
   QTest::newRow("TailText") << "QLabel" << window << QRect(464, 249, 72, 20) << false << false << 0;
   QTest::newRow("Separator1") << "QFrame" << window << QRect(10, 79, 580, 4) << false << true << 0;
   QTest::newRow("Label1") << "QLabel" << window << QRect(151, 55, 399, 20) << false << true << 0;

@@ -1,0 +1,31 @@
+#include "ui/LightPalette.h"
+
+#include <QWidget>
+
+QPalette lightPalette() {
+  const QColor black(0, 0, 0);
+  const QColor white(255, 255, 255);
+  const QColor button(239, 239, 239);
+  QPalette palette(black, button, white, QColor(159, 159, 159), QColor(184, 184, 184), black, white, white, white);
+  palette.setColor(QPalette::Midlight, QColor(227, 227, 227));
+  palette.setColor(QPalette::Shadow, QColor(118, 118, 118));
+  palette.setColor(QPalette::Highlight, QColor(48, 140, 198));
+  palette.setColor(QPalette::HighlightedText, white);
+  palette.setColor(QPalette::AlternateBase, QColor(247, 247, 247));
+  palette.setColor(QPalette::ToolTipBase, QColor(255, 255, 220));
+  palette.setColor(QPalette::ToolTipText, black);
+  palette.setColor(QPalette::PlaceholderText, QColor(118, 118, 118));
+  palette.setColor(QPalette::Link, QColor(0, 0, 238));
+  palette.setColor(QPalette::LinkVisited, QColor(82, 24, 139));
+  const QColor greyedOut(120, 120, 120);
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    palette.setColor(QPalette::Disabled, role, greyedOut);
+  }
+  palette.setColor(QPalette::Disabled, QPalette::Highlight, QColor(145, 145, 145));
+  return palette;
+}
+
+void useLightPalette(QWidget& widget) {
+  widget.setPalette(lightPalette());
+  widget.setAutoFillBackground(true);
+}
