@@ -327,27 +327,43 @@ void MainWnd::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
 }
 
-// Which keys reach a field's filter: printable keys typed without Ctrl, Alt
-// or Meta, plus Backspace and Tab. Editing and navigation keys and every
-// shortcut keep their usual effect unfiltered; Return and Enter go on to the
-// window, which runs Calculate.
-bool MainWnd::keyDown(Control field, QKeyEvent* event) {
-  if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-  QString key;
-  switch (event->key()) {
+namespace {
+
+// Whether the field would insert the key's text, decided as QLineEdit
+// decides it: formatting characters always; otherwise printable text unless
+// Ctrl or Ctrl+Shift alone is held. Alt, AltGr, Meta and Option characters
+// insert like any other.
+bool insertsText(const QKeyEvent& event) {
+  const QString text = event.text();
+  if (text.isEmpty()) return false;
+  const QChar first = text.front();
+  if (first.category() == QChar::Other_Format) return true;
+  const Qt::KeyboardModifiers modifiers = event.modifiers();
+  if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) return false;
+  return first.isPrint() || first.category() == QChar::Other_PrivateUse || first.isHighSurrogate();
+}
+
+// What a field's filter is given for a key, or nothing where the key goes
+// on unfiltered: Backspace and Tab as their codes, every key that would
+// insert text as that text, whatever the modifiers. Shortcuts, editing and
+// navigation keys insert nothing and keep their usual effect; Return and
+// Enter go on to the window, which runs Calculate.
+std::optional<QString> filteredKey(const QKeyEvent& event) {
+  switch (event.key()) {
     case Qt::Key_Backspace:
-      key = QStringLiteral("\b");
-      break;
+      return QStringLiteral("\b");
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-      key = QStringLiteral("\t");
-      break;
-    default: {
-      const QString text = event->text();
-      if (text.isEmpty() || text.front() < QLatin1Char(' ') || text.front() == QChar(0x7f)) return false;
-      key = text;
-    }
+      return QStringLiteral("\t");
+    default:
+      if (insertsText(event)) return event.text();
+      return std::nullopt;
   }
+}
+
+}  // namespace
+
+bool MainWnd::keyDown(Control field, const QString& key) {
   switch (field) {
     case Control::df1Edit: return df1Edit_KeyDown(key);
     case Control::df2Edit: return df2Edit_KeyDown(key);
@@ -356,10 +372,31 @@ bool MainWnd::keyDown(Control field, QKeyEvent* event) {
   }
 }
 
+// Text committed by an input method (a compose sequence, a dead key, an
+// IME) is typing: each character goes through the field's filter, and the
+// refused ones are taken out of the commit.
+void MainWnd::filterCommit(Control field, QInputMethodEvent& event) {
+  const QString commit = event.commitString();
+  if (commit.isEmpty()) return;
+  QString kept;
+  for (char32_t character : commit.toUcs4()) {
+    const QString text = QString::fromUcs4(&character, 1);
+    if (!keyDown(field, text)) kept += text;
+  }
+  if (kept != commit) event.setCommitString(kept, event.replacementStart(), event.replacementLength());
+}
+
 bool MainWnd::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::KeyPress || type == QEvent::InputMethod) {
     for (Control field : {Control::df1Edit, Control::df2Edit, Control::zEdit, Control::pEdit}) {
-      if (watched == control(field)) return keyDown(field, static_cast<QKeyEvent*>(event));
+      if (watched != control(field)) continue;
+      if (type == QEvent::InputMethod) {
+        filterCommit(field, *static_cast<QInputMethodEvent*>(event));
+        return false;
+      }
+      const std::optional<QString> key = filteredKey(*static_cast<QKeyEvent*>(event));
+      return key.has_value() && keyDown(field, *key);
     }
   }
   return QMainWindow::eventFilter(watched, event);

@@ -14,6 +14,7 @@ class QAction;
 class QFrame;
 class QMenu;
 class QGroupBox;
+class QInputMethodEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -115,7 +116,9 @@ class MainWnd : public QMainWindow {
   void CreateControls();
   void _CreateControls0();
   void attachHandlers();
-  bool keyDown(calculator::Control field, QKeyEvent* event);
+  // Runs the field's KeyDown handler; true when it refused the key.
+  bool keyDown(calculator::Control field, const QString& key);
+  void filterCommit(calculator::Control field, QInputMethodEvent& event);
 
   QtCalculatorView view_;
   calculator::CalculatorForm form_;

@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,6 +41,10 @@ class MainWndTest : public QObject {
   void messageBoxClosesWithEscape();
   void refusedKeyBeepsAndChangesNothing_data();
   void refusedKeyBeepsAndChangesNothing();
+  void keysWithModifiers_data();
+  void keysWithModifiers();
+  void inputMethodCommits_data();
+  void inputMethodCommits();
   void lengthLimits();
   void readOnlyResult();
   void clipboardShortcutsPassUnfiltered_data();
@@ -359,6 +364,93 @@ void MainWndTest::refusedKeyBeepsAndChangesNothing() {
   QCOMPARE(beeps_, 1);
   QCOMPARE(edit->text(), before);
   QVERIFY2(wnd_->pEdit()->isVisible(), "a refused key leaves the result");
+}
+
+// Every key that would insert text meets the filter, whatever modifiers are
+// held: Alt and Meta (Option) characters, AltGr (Ctrl+Alt on Windows, the
+// group switch on X11). Ctrl and Ctrl+Shift alone are shortcuts and insert
+// nothing.
+void MainWndTest::keysWithModifiers_data() {
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<bool>("inserted");
+
+  const int alt = Qt::AltModifier;
+  const int altGr = Qt::GroupSwitchModifier;
+  const int ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+  const int meta = Qt::MetaModifier;
+  const int shift = Qt::ShiftModifier;
+  const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+  for (const char* field : {"df1Edit", "zEdit"}) {
+    const auto row = [&](const char* what) -> QTestData& { return QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(field, what))); };
+    row("Alt+A") << field << int(Qt::Key_A) << "a" << alt << false;
+    row("AltGr @") << field << int(Qt::Key_Q) << "@" << altGr << false;
+    row("Ctrl+Alt @") << field << int(Qt::Key_Q) << "@" << ctrlAlt << false;
+    row("AltGr euro") << field << int(Qt::Key_E) << "\u20ac" << altGr << false;
+    row("Option infinity") << field << int(Qt::Key_5) << "\u221e" << alt << false;
+    row("Meta+A") << field << int(Qt::Key_A) << "a" << meta << false;
+    row("Shift A") << field << int(Qt::Key_A) << "A" << shift << false;
+    row("Alt+5") << field << int(Qt::Key_5) << "5" << alt << true;
+    row("AltGr 5") << field << int(Qt::Key_5) << "5" << altGr << true;
+    row("Ctrl+Alt 5") << field << int(Qt::Key_5) << "5" << ctrlAlt << true;
+    row("Meta+5") << field << int(Qt::Key_5) << "5" << meta << true;
+    row("Ctrl+Shift+A") << field << int(Qt::Key_A) << "A" << ctrlShift << false;
+  }
+  QTest::newRow("df1Edit Alt minus") << "df1Edit" << int(Qt::Key_Minus) << "-" << alt << false;
+  QTest::newRow("zEdit Alt minus") << "zEdit" << int(Qt::Key_Minus) << "-" << alt << true;
+  QTest::newRow("zEdit AltGr point") << "zEdit" << int(Qt::Key_Period) << "." << altGr << true;
+}
+
+void MainWndTest::keysWithModifiers() {
+  QFETCH(QString, field);
+  QFETCH(int, key);
+  QFETCH(QString, text);
+  QFETCH(int, modifiers);
+  QFETCH(bool, inserted);
+  choose(wnd_->TBtn());
+  auto* edit = wnd_->findChild<QLineEdit*>(field);
+  QTest::keyClicks(edit, "1");
+  QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+  const bool shortcut = modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(edit->text(), inserted ? "1" + text : QStringLiteral("1"));
+  QCOMPARE(beeps_, inserted || shortcut ? 0 : 1);
+}
+
+// Text an input method commits is typed, not pasted: each character meets
+// the filter, a refused one beeps once and stays out.
+void MainWndTest::inputMethodCommits_data() {
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<QString>("commit");
+  QTest::addColumn<QString>("inserted");
+  QTest::addColumn<int>("beeps");
+  for (const char* field : {"df1Edit", "zEdit"}) {
+    const auto row = [&](const char* what) -> QTestData& { return QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(field, what))); };
+    row("e acute") << field << "\u00e9" << "" << 1;
+    row("full-width digits") << field << "\uff11\uff12" << "" << 2;
+    row("digits") << field << "12" << "12" << 0;
+    row("mixed") << field << "1\u00e92" << "12" << 1;
+  }
+  QTest::newRow("zEdit minus point") << "zEdit" << "-.5" << "-.5" << 0;
+  QTest::newRow("df1Edit minus point") << "df1Edit" << "-.5" << "5" << 2;
+}
+
+void MainWndTest::inputMethodCommits() {
+  QFETCH(QString, field);
+  QFETCH(QString, commit);
+  QFETCH(QString, inserted);
+  QFETCH(int, beeps);
+  choose(wnd_->TBtn());
+  auto* edit = wnd_->findChild<QLineEdit*>(field);
+  edit->setFocus();
+  QInputMethodEvent composing(QStringLiteral("\u00b4"), {});
+  QApplication::sendEvent(edit, &composing);
+  QInputMethodEvent committed;
+  committed.setCommitString(commit);
+  QApplication::sendEvent(edit, &committed);
+  QCOMPARE(edit->text(), inserted);
+  QCOMPARE(beeps_, beeps);
 }
 
 void MainWndTest::lengthLimits() {
