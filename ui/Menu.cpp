@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include <QWindow>
 
 #include "ui/Sumora.h"
 
@@ -17,15 +18,15 @@ QPointer<Menu> instance;
 QLineEdit* focusedLineEdit() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
 QTextEdit* focusedTextArea() { return qobject_cast<QTextEdit*>(QApplication::focusWidget()); }
 
-bool clipboardHasText() { return !QApplication::clipboard()->text().isEmpty(); }
-
 // Runs the standard command on the focused line edit or text area, if any.
+// A command that changes the text leaves a read-only control alone: Qt's
+// own slots (paste(), cut(), undo()) do not look at read-only.
 template <class FieldCommand, class AreaCommand>
-void onFocusedText(FieldCommand onField, AreaCommand onArea) {
+void onFocusedText(FieldCommand onField, AreaCommand onArea, bool changesText) {
   if (QLineEdit* field = focusedLineEdit()) {
-    (field->*onField)();
+    if (!changesText || !field->isReadOnly()) (field->*onField)();
   } else if (QTextEdit* area = focusedTextArea()) {
-    (area->*onArea)();
+    if (!changesText || !area->isReadOnly()) (area->*onArea)();
   }
 }
 
@@ -44,6 +45,46 @@ Menu::Menu() {
   Untitled1();
   Untitled2();
   Untitled3();
+  followEditState();
+}
+
+// The enabled states are kept right at every moment, not only while a menu
+// is open (assistive tools and shortcuts see them all the time): they are
+// refreshed whenever the focus, the focused control's selection, text or
+// undo stack, or the clipboard changes.
+void Menu::followEditState() {
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    followFocusedControl(now);
+    refreshEnabledStates();
+  });
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, &Menu::refreshEnabledStates);
+  connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+    clipboardHasText_.reset();
+    refreshEnabledStates();
+  });
+}
+
+void Menu::followFocusedControl(QWidget* focused) {
+  for (const QMetaObject::Connection& connection : std::as_const(focusedControlConnections_)) disconnect(connection);
+  focusedControlConnections_.clear();
+  if (auto* field = qobject_cast<QLineEdit*>(focused)) {
+    focusedControlConnections_ = {
+        connect(field, &QLineEdit::selectionChanged, this, &Menu::refreshEnabledStates),
+        connect(field, &QLineEdit::textChanged, this, &Menu::refreshEnabledStates),
+    };
+  } else if (auto* area = qobject_cast<QTextEdit*>(focused)) {
+    focusedControlConnections_ = {
+        connect(area, &QTextEdit::copyAvailable, this, &Menu::refreshEnabledStates),
+        connect(area, &QTextEdit::undoAvailable, this, &Menu::refreshEnabledStates),
+    };
+  }
+}
+
+// Asking the clipboard's owner is a round trip to another program on X11:
+// done once per clipboard change, not at every refresh.
+bool Menu::clipboardHasText() {
+  if (!clipboardHasText_) clipboardHasText_ = !QApplication::clipboard()->text().isEmpty();
+  return *clipboardHasText_;
 }
 
 QMenu* Menu::addTopLevel(const QString& name, const QString& caption) {
@@ -134,10 +175,10 @@ void Menu::refreshEnabledStates() {
   emit enableMenuItems();
 }
 
-void Menu::undo() { onFocusedText(&QLineEdit::undo, &QTextEdit::undo); }
-void Menu::cut() { onFocusedText(&QLineEdit::cut, &QTextEdit::cut); }
-void Menu::copy() { onFocusedText(&QLineEdit::copy, &QTextEdit::copy); }
-void Menu::paste() { onFocusedText(&QLineEdit::paste, &QTextEdit::paste); }
+void Menu::undo() { onFocusedText(&QLineEdit::undo, &QTextEdit::undo, true); }
+void Menu::cut() { onFocusedText(&QLineEdit::cut, &QTextEdit::cut, true); }
+void Menu::copy() { onFocusedText(&QLineEdit::copy, &QTextEdit::copy, false); }
+void Menu::paste() { onFocusedText(&QLineEdit::paste, &QTextEdit::paste, true); }
 
 // Deletes the selection; never the calculator's Clear.
 void Menu::clear() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QMenuBar>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -9,10 +11,10 @@ class QMenu;
 // Clear, About Sumora), plus two top-level entries without captions. Entries
 // are found by name. Entries with an empty caption are kept but not shown.
 //
-// Every entry but Quit is disabled unless something enables it: before a
-// menu opens the edit commands are enabled where they can act on the
-// focused text control, then enableMenuItems() lets the active window
-// enable its own entries (About).
+// Every entry but Quit is disabled unless something enables it: the edit
+// commands are enabled where they can act on the focused text control, then
+// enableMenuItems() lets the active window enable its own entries (About).
+// This is redone whenever any of it can change, and before a menu opens.
 class Menu : public QMenuBar {
   Q_OBJECT
 
@@ -39,9 +41,15 @@ class Menu : public QMenuBar {
   QMenu* addTopLevel(const QString& name, const QString& caption);
   QAction* addItem(const QString& menuName, const QString& name, const QString& caption, bool autoEnable,
                    const QKeySequence& shortcut = {});
+  void followEditState();
+  void followFocusedControl(QWidget* focused);
+  bool clipboardHasText();
   void undo();
   void cut();
   void copy();
   void paste();
   void clear();
+
+  QList<QMetaObject::Connection> focusedControlConnections_;
+  std::optional<bool> clipboardHasText_;
 };

@@ -1,6 +1,8 @@
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -38,6 +40,8 @@ class ShellTest : public QObject {
   void menuOrderAndAboutEnabling();
   void editCommandsActOnTheFocusedField();
   void editClearNeverClearsTheForm();
+  void noShortcutOrCommandChangesTheResult();
+  void enabledStatesFollowWithoutOpeningAMenu();
   void informationWindow();
   void informationEditsAreDiscardedOnClose();
   void quitPaths_data();
@@ -311,6 +315,83 @@ void ShellTest::editClearNeverClearsTheForm() {
   QCOMPARE(wnd.zEdit()->text(), QStringLiteral("2.5"));
   QCOMPARE(wnd.btn(), 2);
   QVERIFY(wnd.TBtn()->isChecked());
+}
+
+// Reproduces what real keys did: the Edit menu opened and closed with the
+// statistic focused left Paste and Cut enabled, and they then acted on the
+// read-only result.
+void ShellTest::noShortcutOrCommandChangesTheResult() {
+  MainWnd& wnd = calculatorAfterSplash();
+  QTest::mouseClick(wnd.ZBtn(), Qt::LeftButton, {}, QPoint(8, 10));
+  QTest::keyClicks(wnd.zEdit(), "1.96");
+  QTest::keyClick(wnd.zEdit(), Qt::Key_Return);
+  QCOMPARE(wnd.pEdit()->text(), QStringLiteral(".0500"));
+  QApplication::clipboard()->setText(QStringLiteral("1.96"));
+  wnd.zEdit()->selectAll();
+  QMenu* edit = wnd.UntitledMenu0();
+  edit->popup(wnd.mapToGlobal(QPoint(0, 0)));
+  QVERIFY(QTest::qWaitForWindowExposed(edit));
+  edit->hide();
+  QVERIFY(QTest::qWaitForWindowActive(&wnd));
+
+  QTest::mouseClick(wnd.pEdit(), Qt::LeftButton);
+  QCOMPARE(QApplication::focusWidget(), wnd.pEdit());
+  QTest::keyClick(wnd.pEdit(), Qt::Key_A, Qt::ControlModifier);
+  QCOMPARE(wnd.pEdit()->selectedText(), QStringLiteral(".0500"));
+  for (Qt::Key key : {Qt::Key_V, Qt::Key_X, Qt::Key_Z}) {
+    QTest::keyClick(wnd.pEdit(), key, Qt::ControlModifier);
+    QCOMPARE(wnd.pEdit()->text(), QStringLiteral(".0500"));
+  }
+  // Even an entry left enabled by mistake does not touch a read-only field.
+  wnd.pEdit()->selectAll();
+  for (QAction* command : {wnd.EditPaste(), wnd.EditCut(), wnd.EditUndo(), wnd.EditClear()}) {
+    command->setEnabled(true);
+    command->trigger();
+    QCOMPARE(wnd.pEdit()->text(), QStringLiteral(".0500"));
+  }
+  QVERIFY(wnd.pEdit()->isVisible() && wnd.TailText()->isVisible());
+}
+
+// Every entry's enabled state is right without a menu being opened, as
+// assistive tools and shortcuts see it.
+void ShellTest::enabledStatesFollowWithoutOpeningAMenu() {
+  MainWnd& wnd = calculatorAfterSplash();
+  QVERIFY(wnd.About()->isEnabled());
+  QTest::mouseClick(wnd.ZBtn(), Qt::LeftButton, {}, QPoint(8, 10));
+  QVERIFY(!wnd.EditUndo()->isEnabled() && !wnd.EditCut()->isEnabled());
+  QTest::keyClicks(wnd.zEdit(), "1.5");
+  QVERIFY(wnd.EditUndo()->isEnabled());
+  QVERIFY(!wnd.EditCut()->isEnabled() && !wnd.EditCopy()->isEnabled());
+  QTest::keyClick(wnd.zEdit(), Qt::Key_Home, Qt::ShiftModifier);
+  QVERIFY(wnd.EditCut()->isEnabled() && wnd.EditCopy()->isEnabled() && wnd.EditClear()->isEnabled());
+  QTest::keyClick(wnd.zEdit(), Qt::Key_End);
+  QVERIFY(!wnd.EditCut()->isEnabled());
+
+  QApplication::clipboard()->setText(QStringLiteral("2"));
+  QVERIFY(wnd.EditPaste()->isEnabled());
+  QApplication::clipboard()->clear();
+  QVERIFY(!wnd.EditPaste()->isEnabled());
+  QApplication::clipboard()->setText(QStringLiteral("2"));
+
+  QTest::keyClick(wnd.zEdit(), Qt::Key_Return);
+  QTest::mouseClick(wnd.pEdit(), Qt::LeftButton);
+  QVERIFY(!wnd.EditPaste()->isEnabled() && !wnd.EditUndo()->isEnabled());
+  wnd.pEdit()->selectAll();
+  QVERIFY(wnd.EditCopy()->isEnabled() && !wnd.EditCut()->isEnabled());
+
+  QTest::mouseClick(wnd.Canvas2(), Qt::LeftButton);
+  Qwindow* info = Qwindow::live();
+  QVERIFY(QTest::qWaitForWindowActive(info));
+  QVERIFY2(!wnd.About()->isEnabled(), "About belongs to the calculator window");
+  QVERIFY(wnd.EditPaste()->isEnabled() && !wnd.EditCopy()->isEnabled());
+  info->Qfld()->selectAll();
+  QVERIFY(wnd.EditCopy()->isEnabled() && wnd.EditCut()->isEnabled());
+  QTest::keyClick(info->Qfld(), Qt::Key_Delete);
+  QVERIFY(wnd.EditUndo()->isEnabled() && !wnd.EditCopy()->isEnabled());
+
+  wnd.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&wnd));
+  QVERIFY(wnd.About()->isEnabled());
 }
 
 void ShellTest::informationWindow() {
