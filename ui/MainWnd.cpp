@@ -86,7 +86,7 @@ const ControlSpec kControls[] = {
     {Control::pText, Kind::Label, {}, {470, 211, 60, 20}, false, "p", Face::System, 12, true, true, kBlack,
      kCentred},
     {Control::pEdit, Kind::ResultField, {}, {469, 231, 62, 20}, false, "", Face::System, 12, false, false,
-     QColor(200, 0, 0), kCentred, 9, "Probability"},
+     QColor(200, 0, 0), kCentred, 9, "p"},
     {Control::TailText, Kind::Label, {}, {464, 249, 72, 20}, false, "two-tailed", Face::System, 11, false, false,
      QColor(119, 119, 119), kCentred},
     {Control::Separator1, Kind::Separator, {}, {10, 79, 580, 4}, true, ""},
@@ -229,16 +229,33 @@ void MainWnd::attachHandlers() {
   connect(df1Edit(), &QLineEdit::textChanged, this, &MainWnd::df1Edit_TextChange);
   connect(df2Edit(), &QLineEdit::textChanged, this, &MainWnd::df2Edit_TextChange);
   df2Edit()->installEventFilter(this);
-  connect(ZBtn(), &QRadioButton::clicked, this, &MainWnd::ZBtn_Action);
-  connect(TBtn(), &QRadioButton::clicked, this, &MainWnd::TBtn_Action);
-  connect(FBtn(), &QRadioButton::clicked, this, &MainWnd::FBtn_Action);
-  connect(XBtn(), &QRadioButton::clicked, this, &MainWnd::XBtn_Action);
+  attachSelection(ZBtn(), &MainWnd::ZBtn_Action);
+  attachSelection(TBtn(), &MainWnd::TBtn_Action);
+  attachSelection(FBtn(), &MainWnd::FBtn_Action);
+  attachSelection(XBtn(), &MainWnd::XBtn_Action);
   connect(CalcBtn(), &QPushButton::clicked, this, &MainWnd::CalcBtn_Action);
   connect(ClearBtn(), &QPushButton::clicked, this, &MainWnd::ClearBtn_Action);
   connect(Canvas2(), &Canvas::mouseDown, this, &MainWnd::Canvas2_MouseDown);
   zEdit()->installEventFilter(this);
   connect(zEdit(), &QLineEdit::textChanged, this, &MainWnd::zEdit_TextChange);
   pEdit()->installEventFilter(this);
+}
+
+// A test's selection runs once for every route that selects its button: a
+// click, Space, an arrow key inside the group, a programmatic click() and
+// the accessibility Press and Toggle actions (toggle() emits toggled, never
+// clicked). Running it on the check mark keeps the two in step. A click on
+// the button already selected changes no check mark and runs it again.
+void MainWnd::attachSelection(QRadioButton* radio, void (MainWnd::*action)()) {
+  connect(radio, &QAbstractButton::toggled, this, [this, action](bool checked) {
+    if (checked) (this->*action)();
+  });
+  connect(radio, &QAbstractButton::pressed, this, [this, radio] { pressedWhileSelected_ = radio->isChecked() ? radio : nullptr; });
+  connect(radio, &QAbstractButton::clicked, this, [this, radio, action] {
+    if (pressedWhileSelected_ != radio) return;
+    pressedWhileSelected_ = nullptr;
+    (this->*action)();
+  });
 }
 
 QGroupBox* MainWnd::dfBox() const { return static_cast<QGroupBox*>(control(Control::dfBox)); }
@@ -274,7 +291,31 @@ void MainWnd::ZBtn_Action() { form_.ZBtn_Action(); }
 void MainWnd::TBtn_Action() { form_.TBtn_Action(); }
 void MainWnd::FBtn_Action() { form_.FBtn_Action(); }
 void MainWnd::XBtn_Action() { form_.XBtn_Action(); }
-void MainWnd::CalcBtn_Action() { form_.CalcBtn_Action(); }
+void MainWnd::CalcBtn_Action() {
+  form_.CalcBtn_Action();
+  if (!pEdit()->isHidden()) describeResult();
+}
+
+// Screen readers hear the answer without the focus moving: the focused
+// statistic field's description becomes the result with its meaning
+// ("p .0500, two-tailed"), and a change of the focused object's description
+// is spoken (Orca does; Qt 6.4 has no announcement event). Emptied first, so
+// that the same answer twice is spoken twice. The result field itself reads
+// as "p", with "two-tailed" as its description where it applies.
+void MainWnd::describeResult() {
+  const bool twoTailed = !TailText()->isHidden();
+  pEdit()->setAccessibleDescription(twoTailed ? TailText()->text() : QString());
+  QString summary = pText()->text() + QLatin1Char(' ') + pEdit()->text();
+  if (twoTailed) summary += QStringLiteral(", ") + TailText()->text();
+  zEdit()->setAccessibleDescription(QString());
+  zEdit()->setAccessibleDescription(summary);
+}
+
+// Nothing stale is left to be read once the result is hidden.
+void MainWnd::withdrawResultDescription() {
+  if (!zEdit()->accessibleDescription().isEmpty()) zEdit()->setAccessibleDescription(QString());
+  if (!pEdit()->accessibleDescription().isEmpty()) pEdit()->setAccessibleDescription(QString());
+}
 void MainWnd::ClearBtn_Action() { form_.ClearBtn_Action(); }
 bool MainWnd::zEdit_KeyDown(const QString& key) { return form_.zEdit_KeyDown(key.toStdString()); }
 void MainWnd::zEdit_TextChange() { form_.zEdit_TextChange(); }
@@ -388,6 +429,7 @@ void MainWnd::filterCommit(Control field, QInputMethodEvent& event) {
 
 bool MainWnd::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::HideToParent && watched == pEdit()) withdrawResultDescription();
   if (type == QEvent::KeyPress || type == QEvent::InputMethod) {
     for (Control field : {Control::df1Edit, Control::df2Edit, Control::zEdit, Control::pEdit}) {
       if (watched != control(field)) continue;

@@ -118,9 +118,13 @@ class MainWnd : public QMainWindow {
   void attachHandlers();
   // Runs the field's KeyDown handler; true when it refused the key.
   bool keyDown(calculator::Control field, const QString& key);
+  void attachSelection(QRadioButton* radio, void (MainWnd::*action)());
+  void describeResult();
+  void withdrawResultDescription();
   void filterCommit(calculator::Control field, QInputMethodEvent& event);
 
   QtCalculatorView view_;
   calculator::CalculatorForm form_;
   std::array<QWidget*, calculator::kControlCount> controls_{};
+  QRadioButton* pressedWhileSelected_ = nullptr;
 };

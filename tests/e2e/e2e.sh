@@ -74,7 +74,7 @@ click 500 196               # the statistic field
 xdotool type --delay 60 "2.228"
 xdotool key Return
 sleep 0.5
-result=$("$here/read_accessible_text.py" Probability)
+result=$("$here/read_accessible_text.py" p)
 [[ $result == ".0500" ]] || fail "result read back: '$result'"
 echo "result read over the accessibility bus: $result"
 

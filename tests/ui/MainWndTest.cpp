@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
@@ -53,6 +54,9 @@ class MainWndTest : public QObject {
   void chooseFAfterZResult();
   void clearButton();
   void returnOnFocusedRadioButtonCalculates();
+  void everyRouteSelectsTheTest_data();
+  void everyRouteSelectsTheTest();
+  void resultIsDescribedForScreenReaders();
 
  private:
   void choose(QRadioButton* radio) { QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2)); }
@@ -222,7 +226,7 @@ void MainWndTest::accessibleNames() {
   QCOMPARE(wnd_->df1Edit()->accessibleName(), QStringLiteral("Degrees of freedom"));
   QCOMPARE(wnd_->df2Edit()->accessibleName(), QStringLiteral("Denominator degrees of freedom"));
   QCOMPARE(wnd_->zEdit()->accessibleName(), QStringLiteral("Value of the test statistic"));
-  QCOMPARE(wnd_->pEdit()->accessibleName(), QStringLiteral("Probability"));
+  QCOMPARE(wnd_->pEdit()->accessibleName(), QStringLiteral("p"));
 }
 
 // On a screen with twice the pixels (QT_SCALE_FACTOR=2) the "@2x" files are
@@ -562,6 +566,95 @@ void MainWndTest::returnOnFocusedRadioButtonCalculates() {
   wnd_->ZBtn()->setFocus();
   QTest::keyClick(wnd_->ZBtn(), Qt::Key_Return);
   QCOMPARE(wnd_->pEdit()->text(), QStringLiteral(".0500"));
+}
+
+// However a radio button gets selected, the test's selection runs and the
+// check mark agrees with the selected test. An accessibility tool's Toggle
+// calls toggle(), which emits no clicked signal.
+void MainWndTest::everyRouteSelectsTheTest_data() {
+  QTest::addColumn<QString>("route");
+  for (const char* route : {"mouse", "Space", "arrow key", "click()", "toggle()", "accessible Toggle",
+                            "accessible Press"}) {
+    QTest::newRow(route) << route;
+  }
+}
+
+void MainWndTest::everyRouteSelectsTheTest() {
+  QFETCH(QString, route);
+  choose(wnd_->FBtn());
+  QTest::keyClicks(wnd_->df1Edit(), "7");
+  QTest::keyClicks(wnd_->df2Edit(), "8");
+  QTest::keyClicks(wnd_->zEdit(), "2");
+
+  QRadioButton* t = wnd_->TBtn();
+  QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(t)->actionInterface();
+  if (route == QLatin1String("mouse")) {
+    choose(t);
+  } else if (route == QLatin1String("Space")) {
+    t->setFocus();
+    QTest::keyClick(t, Qt::Key_Space);
+  } else if (route == QLatin1String("arrow key")) {
+    wnd_->FBtn()->setFocus();
+    QTest::keyClick(wnd_->FBtn(), Qt::Key_Up);
+  } else if (route == QLatin1String("click()")) {
+    t->click();
+  } else if (route == QLatin1String("toggle()")) {
+    t->toggle();
+  } else if (route == QLatin1String("accessible Toggle")) {
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+  } else {
+    actions->doAction(QAccessibleActionInterface::pressAction());
+  }
+  QTRY_COMPARE(wnd_->btn(), 2);
+  QVERIFY(t->isChecked() && !wnd_->FBtn()->isChecked());
+  QVERIFY(wnd_->df1Edit()->text().isEmpty() && wnd_->df2Edit()->text().isEmpty() && wnd_->zEdit()->text().isEmpty());
+  QVERIFY(wnd_->df1Edit()->isVisible() && !wnd_->df2Edit()->isVisible() && !wnd_->Ntext()->isVisible());
+  // Arrow keys keep the focus in the group, so that they go on choosing.
+  QCOMPARE(QApplication::focusWidget(), route == QLatin1String("arrow key") ? static_cast<QWidget*>(t) : wnd_->df1Edit());
+
+  // The selected button clicked again runs its selection again.
+  QTest::keyClicks(wnd_->df1Edit(), "12");
+  choose(t);
+  QVERIFY(wnd_->df1Edit()->text().isEmpty());
+  QCOMPARE(wnd_->btn(), 2);
+  QCOMPARE(beeps_, 0);
+}
+
+// What a screen reader is told: after Calculate the focused statistic
+// field's description is the answer with its meaning (Orca speaks the
+// change; the end-to-end run listens to it); the result field reads as "p"
+// with "two-tailed" for Z and t. Once the result is hidden nothing of it is
+// left to be read.
+void MainWndTest::resultIsDescribedForScreenReaders() {
+  choose(wnd_->ZBtn());
+  QTest::keyClicks(wnd_->zEdit(), "1.96");
+  QTest::keyClick(wnd_->zEdit(), Qt::Key_Return);
+  QCOMPARE(QApplication::focusWidget(), wnd_->zEdit());
+  QCOMPARE(wnd_->zEdit()->accessibleDescription(), QStringLiteral("p .0500, two-tailed"));
+  QCOMPARE(wnd_->pEdit()->accessibleName(), QStringLiteral("p"));
+  QCOMPARE(wnd_->pEdit()->accessibleDescription(), QStringLiteral("two-tailed"));
+
+  QTest::keyClick(wnd_->zEdit(), Qt::Key_Backspace);
+  QVERIFY(wnd_->pEdit()->isHidden());
+  QVERIFY(wnd_->zEdit()->accessibleDescription().isEmpty());
+  QVERIFY(wnd_->pEdit()->accessibleDescription().isEmpty());
+
+  // Chi-square has no tail label.
+  choose(wnd_->XBtn());
+  QTest::keyClicks(wnd_->df1Edit(), "10");
+  QTest::keyClicks(wnd_->zEdit(), "18.307");
+  QTest::keyClick(wnd_->zEdit(), Qt::Key_Return);
+  QCOMPARE(wnd_->zEdit()->accessibleDescription(), QStringLiteral("p .0500"));
+  QVERIFY(wnd_->pEdit()->accessibleDescription().isEmpty());
+
+  // Clear, then a failed check: nothing to read but the message.
+  QTest::mouseClick(wnd_->ClearBtn(), Qt::LeftButton);
+  QVERIFY(wnd_->zEdit()->accessibleDescription().isEmpty());
+  expectMessages_ = true;
+  QTest::keyClick(wnd_.get(), Qt::Key_Return);
+  QCOMPARE(boxes_->texts().size(), 1);
+  QVERIFY(wnd_->zEdit()->accessibleDescription().isEmpty());
 }
 
 QTEST_MAIN(MainWndTest)
