@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <optional>
 
+#include "ui/Announcement.h"
 #include "ui/Canvas.h"
 #include "ui/LightPalette.h"
 #include "ui/Menu.h"
@@ -216,6 +217,7 @@ void MainWnd::_CreateControls0() {
   Canvas2()->setBackdrop(q36());
   Canvas3()->setBackdrop(Curve());
   Canvas2()->setAccessibleName(QStringLiteral("Information"));
+  announcement_ = new Announcement(content);
   Canvas2()->setCursor(Qt::PointingHandCursor);
 
   // Tab order by tab index; a group box's contents stand at its place.
@@ -293,28 +295,24 @@ void MainWnd::FBtn_Action() { form_.FBtn_Action(); }
 void MainWnd::XBtn_Action() { form_.XBtn_Action(); }
 void MainWnd::CalcBtn_Action() {
   form_.CalcBtn_Action();
-  if (!pEdit()->isHidden()) describeResult();
+  if (!pEdit()->isHidden()) announceResult();
 }
 
-// Screen readers hear the answer without the focus moving: the focused
-// statistic field's description becomes the result with its meaning
-// ("p .0500, two-tailed"), and a change of the focused object's description
-// is spoken (Orca does; Qt 6.4 has no announcement event). Emptied first, so
-// that the same answer twice is spoken twice. The result field itself reads
+// Screen readers hear the answer without the focus moving: it is announced
+// with its meaning ("p .0500, two-tailed"). The result field itself reads
 // as "p", with "two-tailed" as its description where it applies.
-void MainWnd::describeResult() {
+void MainWnd::announceResult() {
   const bool twoTailed = !TailText()->isHidden();
   pEdit()->setAccessibleDescription(twoTailed ? TailText()->text() : QString());
   QString summary = pText()->text() + QLatin1Char(' ') + pEdit()->text();
   if (twoTailed) summary += QStringLiteral(", ") + TailText()->text();
-  zEdit()->setAccessibleDescription(QString());
-  zEdit()->setAccessibleDescription(summary);
+  announcement_->announce(summary);
 }
 
 // Nothing stale is left to be read once the result is hidden.
-void MainWnd::withdrawResultDescription() {
-  if (!zEdit()->accessibleDescription().isEmpty()) zEdit()->setAccessibleDescription(QString());
-  if (!pEdit()->accessibleDescription().isEmpty()) pEdit()->setAccessibleDescription(QString());
+void MainWnd::withdrawResultAnnouncement() {
+  announcement_->withdraw();
+  pEdit()->setAccessibleDescription(QString());
 }
 void MainWnd::ClearBtn_Action() { form_.ClearBtn_Action(); }
 bool MainWnd::zEdit_KeyDown(const QString& key) { return form_.zEdit_KeyDown(key.toStdString()); }
@@ -429,7 +427,7 @@ void MainWnd::filterCommit(Control field, QInputMethodEvent& event) {
 
 bool MainWnd::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (type == QEvent::HideToParent && watched == pEdit()) withdrawResultDescription();
+  if (type == QEvent::HideToParent && watched == pEdit()) withdrawResultAnnouncement();
   if (type == QEvent::KeyPress || type == QEvent::InputMethod) {
     for (Control field : {Control::df1Edit, Control::df2Edit, Control::zEdit, Control::pEdit}) {
       if (watched != control(field)) continue;

@@ -9,6 +9,7 @@
 #include "calculator/Control.h"
 #include "ui/QtCalculatorView.h"
 
+class Announcement;
 class Canvas;
 class QAction;
 class QFrame;
@@ -119,12 +120,13 @@ class MainWnd : public QMainWindow {
   // Runs the field's KeyDown handler; true when it refused the key.
   bool keyDown(calculator::Control field, const QString& key);
   void attachSelection(QRadioButton* radio, void (MainWnd::*action)());
-  void describeResult();
-  void withdrawResultDescription();
+  void announceResult();
+  void withdrawResultAnnouncement();
   void filterCommit(calculator::Control field, QInputMethodEvent& event);
 
   QtCalculatorView view_;
   calculator::CalculatorForm form_;
   std::array<QWidget*, calculator::kControlCount> controls_{};
   QRadioButton* pressedWhileSelected_ = nullptr;
+  Announcement* announcement_ = nullptr;
 };

@@ -56,7 +56,7 @@ class MainWndTest : public QObject {
   void returnOnFocusedRadioButtonCalculates();
   void everyRouteSelectsTheTest_data();
   void everyRouteSelectsTheTest();
-  void resultIsDescribedForScreenReaders();
+  void resultIsAnnouncedForScreenReaders();
 
  private:
   void choose(QRadioButton* radio) { QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2)); }
@@ -621,23 +621,42 @@ void MainWndTest::everyRouteSelectsTheTest() {
   QCOMPARE(beeps_, 0);
 }
 
-// What a screen reader is told: after Calculate the focused statistic
-// field's description is the answer with its meaning (Orca speaks the
-// change; the end-to-end run listens to it); the result field reads as "p"
-// with "two-tailed" for Z and t. Once the result is hidden nothing of it is
-// left to be read.
-void MainWndTest::resultIsDescribedForScreenReaders() {
+// What a screen reader is told: after Calculate the answer is announced
+// with its meaning by a notification that starts showing (Orca reads it; the
+// end-to-end run listens), and the result field reads as "p" with
+// "two-tailed" for Z and t. Once the result is hidden nothing of it is left
+// to be read.
+void MainWndTest::resultIsAnnouncedForScreenReaders() {
+  auto* announcement = wnd_->findChild<QWidget*>(QStringLiteral("Announcement"));
+  QVERIFY(announcement != nullptr);
+  QCOMPARE(QAccessible::queryAccessibleInterface(announcement)->role(), QAccessible::Notification);
+  QVERIFY(announcement->focusPolicy() == Qt::NoFocus && announcement->size().isEmpty());
+  int shown = 0;
+  struct ShowCounter : QObject {
+    int& count;
+    ShowCounter(int& c) : count(c) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Show) ++count;
+      return false;
+    }
+  } counter(shown);
+  announcement->installEventFilter(&counter);
+
   choose(wnd_->ZBtn());
   QTest::keyClicks(wnd_->zEdit(), "1.96");
   QTest::keyClick(wnd_->zEdit(), Qt::Key_Return);
   QCOMPARE(QApplication::focusWidget(), wnd_->zEdit());
-  QCOMPARE(wnd_->zEdit()->accessibleDescription(), QStringLiteral("p .0500, two-tailed"));
+  QVERIFY(announcement->isVisible());
+  QCOMPARE(announcement->accessibleName(), QStringLiteral("p .0500, two-tailed"));
   QCOMPARE(wnd_->pEdit()->accessibleName(), QStringLiteral("p"));
   QCOMPARE(wnd_->pEdit()->accessibleDescription(), QStringLiteral("two-tailed"));
+  // The same answer again is announced again.
+  QTest::keyClick(wnd_->zEdit(), Qt::Key_Return);
+  QCOMPARE(shown, 2);
 
   QTest::keyClick(wnd_->zEdit(), Qt::Key_Backspace);
   QVERIFY(wnd_->pEdit()->isHidden());
-  QVERIFY(wnd_->zEdit()->accessibleDescription().isEmpty());
+  QVERIFY(announcement->isHidden() && announcement->accessibleName().isEmpty());
   QVERIFY(wnd_->pEdit()->accessibleDescription().isEmpty());
 
   // Chi-square has no tail label.
@@ -645,16 +664,17 @@ void MainWndTest::resultIsDescribedForScreenReaders() {
   QTest::keyClicks(wnd_->df1Edit(), "10");
   QTest::keyClicks(wnd_->zEdit(), "18.307");
   QTest::keyClick(wnd_->zEdit(), Qt::Key_Return);
-  QCOMPARE(wnd_->zEdit()->accessibleDescription(), QStringLiteral("p .0500"));
+  QCOMPARE(announcement->accessibleName(), QStringLiteral("p .0500"));
   QVERIFY(wnd_->pEdit()->accessibleDescription().isEmpty());
 
   // Clear, then a failed check: nothing to read but the message.
   QTest::mouseClick(wnd_->ClearBtn(), Qt::LeftButton);
-  QVERIFY(wnd_->zEdit()->accessibleDescription().isEmpty());
+  QVERIFY(announcement->isHidden());
   expectMessages_ = true;
   QTest::keyClick(wnd_.get(), Qt::Key_Return);
   QCOMPARE(boxes_->texts().size(), 1);
-  QVERIFY(wnd_->zEdit()->accessibleDescription().isEmpty());
+  QVERIFY(announcement->isHidden());
+  QCOMPARE(shown, 3);
 }
 
 QTEST_MAIN(MainWndTest)
