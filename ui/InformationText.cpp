@@ -1,5 +1,6 @@
 #include "ui/InformationText.h"
 
+#include <QImage>
 #include <QMimeData>
 #include <QStyleOptionFrame>
 
@@ -18,9 +19,17 @@ InformationText::InformationText(QWidget* parent) : QTextEdit(parent) {
   setPalette(colours);
 }
 
-// Nothing is read from files, devices or the network; an empty resource is
-// still a value, so the document does not try the file itself.
-QVariant InformationText::loadResource(int, const QUrl&) { return QVariant(QByteArray()); }
+// Nothing is read from files, devices or the network. A resource must still
+// be a value: given none, the document reads the file itself, and given no
+// image, Qt's image handler does. An image is one transparent pixel.
+QVariant InformationText::loadResource(int type, const QUrl&) {
+  if (type == QTextDocument::ImageResource) {
+    QImage nothing(1, 1, QImage::Format_ARGB32);
+    nothing.fill(Qt::transparent);
+    return nothing;
+  }
+  return QVariant(QByteArray());
+}
 
 void InformationText::initStyleOption(QStyleOptionFrame* option) const {
   QTextEdit::initStyleOption(option);

@@ -8,7 +8,7 @@
 //    holds when nobody owns it) is ignored: Qt 6.4 crashes on it;
 //  - pasted HTML never loads a resource: an <img src> naming a file, a
 //    device or a FIFO would otherwise be read (/dev/zero until memory runs
-//    out, a FIFO for ever). The image shows as an empty placeholder.
+//    out, a FIFO for ever). Such an image shows as nothing.
 class InformationText : public QTextEdit {
   Q_OBJECT
 

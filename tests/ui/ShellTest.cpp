@@ -3,6 +3,10 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QUrl>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -10,6 +14,8 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 #include "ui/Canvas.h"
 #include "ui/FileTypes.h"
@@ -44,6 +50,7 @@ class ShellTest : public QObject {
   void enabledStatesFollowWithoutOpeningAMenu();
   void informationWindow();
   void informationEditsAreDiscardedOnClose();
+  void informationTextSurvivesEveryPaste();
   void quitPaths_data();
   void quitPaths();
 
@@ -445,6 +452,48 @@ void ShellTest::informationEditsAreDiscardedOnClose() {
 
   QTest::mouseClick(wnd.Canvas2(), Qt::LeftButton);
   QVERIFY(!Qwindow::live()->Qfld()->toPlainText().contains(QStringLiteral("my notes")));
+}
+
+// Whatever the clipboard holds, a paste into the Information text neither
+// crashes (no formats at all, as when nobody owns the clipboard), nor reads
+// a file, a device or a FIFO named by pasted HTML, nor stops Quit working.
+void ShellTest::informationTextSurvivesEveryPaste() {
+  MainWnd& wnd = calculatorAfterSplash();
+  QTest::mouseClick(wnd.Canvas2(), Qt::LeftButton);
+  Qwindow* info = Qwindow::live();
+  QVERIFY(QTest::qWaitForWindowActive(info));
+  InformationText* text = info->Qfld();
+  const QString initial = text->toPlainText();
+  QClipboard* clipboard = QApplication::clipboard();
+
+  clipboard->setMimeData(new QMimeData);
+  QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+  text->paste();
+  QCOMPARE(text->toPlainText(), initial);
+
+  QTemporaryDir folder;
+  const QString fifo = folder.filePath(QStringLiteral("fifo"));
+  QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString picture = QCoreApplication::applicationDirPath() + QStringLiteral("/resources/Curve.png");
+  QVERIFY(QFile::exists(picture));
+  for (const QString& source : {fifo, QStringLiteral("/dev/zero"), QUrl::fromLocalFile(picture).toString()}) {
+    auto* html = new QMimeData;
+    html->setHtml(QStringLiteral("<p>before<img src=\"%1\">after</p>").arg(source));
+    clipboard->setMimeData(html);
+    QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY2(text->toPlainText().contains(QStringLiteral("after")), qPrintable(source));
+    text->viewport()->grab();  // lays out and draws the image
+  }
+  const QVariant loaded = text->document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(picture));
+  QCOMPARE(qvariant_cast<QImage>(loaded).size(), QSize(1, 1));  // not the 110 x 66 picture
+
+  clipboard->setText(QString(79, QLatin1Char('7')).append(QLatin1Char('\n')).repeated(1 << 14));
+  QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+  QVERIFY(text->toPlainText().size() > 80 << 14);
+
+  QTimer::singleShot(0, this, [&] { QTest::keyClick(text, Qt::Key_Q, Qt::ControlModifier); });
+  QTimer::singleShot(5000, this, [] { QCoreApplication::exit(99); });
+  QCOMPARE(QCoreApplication::exec(), 0);
 }
 
 void ShellTest::quitPaths_data() {
