@@ -350,7 +350,9 @@ void MainWnd::AddMenuHandlers() {
 void MainWnd::Event_EnableMenuItems() { About()->setEnabled(true); }
 
 bool MainWnd::_About_Action() {
-  bringToFront(SplashWnd::shared());
+  SplashWnd& splash = SplashWnd::shared();
+  splash.stayAbove(*this);
+  bringToFront(splash);
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWindow>
 
 #include "ui/Canvas.h"
 #include "ui/LightPalette.h"
@@ -108,6 +109,18 @@ void SplashWnd::closeEvent(QCloseEvent* event) {
     return;
   }
   QWidget::closeEvent(event);
+}
+
+// The window system keeps a transient window above its owner. It learns the
+// owner when the window is mapped, so a shown splash is mapped afresh.
+void SplashWnd::stayAbove(QWidget& owner) {
+  create();
+  QWindow* ownerWindow = owner.window()->windowHandle();
+  if (windowHandle()->transientParent() == ownerWindow) return;
+  const bool shown = isVisible();
+  if (shown) hide();
+  windowHandle()->setTransientParent(ownerWindow);
+  if (shown) show();
 }
 
 void SplashWnd::closeForQuit() {

@@ -28,6 +28,11 @@ class SplashWnd : public QWidget {
   bool Event_MouseDown(int x, int y);
   bool Event_KeyDown(const QString& key);
 
+  // Keeps the window above the owner's window while it is shown: shown
+  // again as the About box, with no frame to reach it by, it must not end
+  // up buried behind the calculator by a click there.
+  void stayAbove(QWidget& owner);
+
   // Closes the window for good when the program quits, timer or not.
   void closeForQuit();
 

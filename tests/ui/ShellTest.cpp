@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QUrl>
+#include <QWindow>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -167,6 +168,8 @@ void ShellTest::aboutShowsTheSplashUntilAClickOrKey() {
   wnd.About()->trigger();
   QCOMPARE(SplashWnd::live(), splash);
   QVERIFY(splash->isVisible());
+  // Above the calculator for the window system: a click there cannot bury it.
+  QCOMPARE(splash->windowHandle()->transientParent(), wnd.windowHandle());
   QTest::qWait(600);
   QVERIFY2(splash->isVisible(), "stays until a click or key");
   wnd._About_Action();  // already visible: stays, brought to the front
@@ -191,6 +194,7 @@ void ShellTest::recreatedSplashRunsItsOwnTimer() {
   SplashWnd* second = SplashWnd::live();
   QVERIFY(second != nullptr && second->isVisible());
   QVERIFY(second->Timer1()->isActive());
+  QCOMPARE(second->windowHandle()->transientParent(), wnd.windowHandle());
   QTRY_VERIFY_WITH_TIMEOUT(!second->isVisible(), 5000);
   QTRY_VERIFY(wnd.isActiveWindow());
   QCOMPARE(MainWnd::live(), &wnd);
