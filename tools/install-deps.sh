@@ -13,7 +13,9 @@ test_packages=(
   desktop-file-utils appstream           # desktop entry and metainfo validators
   binutils-mingw-w64-x86-64 dpkg-dev     # Windows resource check, Debian package
   xvfb openbox xdotool x11-utils procps  # end to end in a real X server
-  dbus at-spi2-core python3-pyatspi      # reading the result as a screen reader does
+  dbus at-spi2-core python3-pyatspi      # driving and reading it as assistive tools do
+  orca                                   # what a screen reader says
+  weston qt6-wayland                     # on a headless Wayland compositor
   python3-xlib                           # start-up benchmark
 )
 

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# What the Orca screen reader says while a person uses Sumora by keyboard.
+# Runs inside e2e.sh's X server, window manager and D-Bus session. Orca's
+# debug file records every phrase it speaks ("SPEECH OUTPUT: '...'"); it is
+# read once Orca has stopped, since Orca writes it in blocks.
+#   screen_reader.sh path/to/sumora
+set -euo pipefail
+binary=$1
+here=$(dirname "$(realpath "$0")")
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# No speech synthesiser: Orca logs what it would say. Its attempt to start
+# speech-dispatcher fails at once instead of waiting for an audio device.
+SPEECHD_CMD=/bin/false SPEECHD_ADDRESS="unix_socket:$work/no-speech-dispatcher" \
+  orca --replace --user-prefs="$work/prefs" --debug-file="$work/orca.log" >"$work/orca.out" 2>&1 &
+orca_pid=$!
+/usr/bin/python3 - <<'PY' || fail "Orca did not come onto the accessibility bus: $(tail -n 5 "$work/orca.out")"
+import sys, time, pyatspi
+deadline = time.monotonic() + 20
+while time.monotonic() < deadline:
+    if any(app is not None and app.name.lower() == "orca" for app in pyatspi.Registry.getDesktop(0)):
+        sys.exit(0)
+    time.sleep(0.2)
+sys.exit(1)
+PY
+sleep 1
+
+"$binary" 2>/dev/null &
+pid=$!
+for _ in $(seq 80); do
+  window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | while read -r id; do
+    xwininfo -id "$id" | grep -q 'Width: 600' && echo "$id"; done | head -n 1 || true)
+  [[ -n $window ]] && break
+  sleep 0.1
+done
+[[ -n $window ]] || fail "no calculator window"
+xdotool windowactivate --sync "$window"
+sleep 1
+content_y=$(( $(xwininfo -id "$window" | awk '/Height:/ {print $2}') - 400 ))
+xdotool mousemove --window "$window" 90 $(( 174 + content_y )) click 1   # Z
+sleep 1
+key() { xdotool key "$@"; sleep 1.5; }
+xdotool type --delay 100 "1.96"
+sleep 0.5
+key Return           # calculates; the focus stays in the statistic field
+key Return           # the same answer again
+key Tab              # to the result field
+key shift+Tab        # back to the statistic
+key BackSpace        # withdraws the result
+key ctrl+a
+key BackSpace
+key Return           # "Enter a Z value." in a message box
+key Escape
+xdotool key ctrl+q
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+wait "$pid" || fail "the program ended with exit code $?"
+kill -TERM "$orca_pid"
+{ wait "$orca_pid"; } 2>/dev/null || true
+
+# What Orca said after each key, in order: a key's echo ("return ") starts
+# a stretch that runs to the next key's echo.
+/usr/bin/python3 - "$work/orca.log" <<'PY'
+import re, sys
+spoken = re.findall(r"SPEECH OUTPUT: '(.*?)' ?(?:\{| voice=)", open(sys.argv[1], errors="replace").read())
+stretches, current = [], None
+for phrase in spoken:
+    if phrase.endswith(" ") and len(phrase.split()) <= 2:   # a key echo
+        current = [phrase.strip(), []]
+        stretches.append(current)
+    elif current is not None:
+        current[1].append(phrase)
+
+def after(key, start):
+    for i in range(start, len(stretches)):
+        if stretches[i][0] == key:
+            return i, " | ".join(stretches[i][1])
+    sys.exit(f"FAIL: no '{key}' key heard after step {start}; Orca said: {spoken[-30:]}")
+
+def check(condition, what, said):
+    if not condition:
+        sys.exit(f"FAIL: {what}; Orca said: {said!r}")
+
+i, said = after("return", 0)
+check("p .0500, two-tailed" in said, "the answer was not spoken after Return", said)
+print(f"Return: {said}")
+i, said = after("return", i + 1)
+check("p .0500, two-tailed" in said, "the same answer was not spoken again", said)
+i, said = after("tab", i + 1)
+check(re.search(r"(^|\| )p\b", said) and "two-tailed" in said, "the result field was not read as p, two-tailed", said)
+print(f"Tab to the result: {said}")
+i, said = after("backspace", i + 1)
+check("0500" not in said, "a withdrawn result was spoken", said)
+i, said = after("backspace", i + 1)
+i, said = after("return", i + 1)
+check("Enter a Z value." in said, "the message box was not read", said)
+print(f"A failed check: {said}")
+PY
+echo "screen reader: passed"
