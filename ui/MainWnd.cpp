@@ -159,6 +159,9 @@ MainWnd::MainWnd(QWidget* parent) : QMainWindow(parent), view_(*this), form_(vie
 // The menu bar is the process's one instance: hand it back rather than let
 // the window delete it.
 MainWnd::~MainWnd() {
+  // Focus changes while the controls go would still ask this window to
+  // enable its menu entries.
+  if (Menu* menu = Menu::live()) disconnect(menu, nullptr, this, nullptr);
   if (Menu* menu = Menu::live(); menu != nullptr && menu->parent() == this) menu->setParent(nullptr);
 }
 
