@@ -6,6 +6,7 @@
 #include <QRadioButton>
 
 #include "ui/MainWnd.h"
+#include "ui/Menu.h"
 
 using calculator::Control;
 
@@ -41,6 +42,9 @@ void QtCalculatorView::showMessage(std::string_view message) {
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Sumora"), toQString(message), QMessageBox::Ok, &window_);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
+  // A modal box blocks the application's shortcuts outside it: Ctrl+Q must
+  // still quit.
+  box.addAction(Menu::shared().entry(QStringLiteral("FileQuit")));
   box.exec();
 }
 

@@ -506,6 +506,7 @@ void ShellTest::quitPaths_data() {
   QTest::newRow("Ctrl+Q in the calculator") << "ctrl+q";
   QTest::newRow("Ctrl+Q in the Information window") << "ctrl+q info";
   QTest::newRow("Quit menu entry") << "menu";
+  QTest::newRow("Ctrl+Q with a message box open") << "ctrl+q box";
 }
 
 // Every way out ends the event loop with exit code 0 and takes the
@@ -524,6 +525,13 @@ void ShellTest::quitPaths() {
       wnd.close();
     } else if (how == QLatin1String("menu")) {
       wnd.FileQuit()->trigger();
+    } else if (how.endsWith(QLatin1String("box"))) {
+      QTimer::singleShot(100, this, [] {
+        QWidget* box = QApplication::activeModalWidget();
+        QVERIFY(box != nullptr);
+        QTest::keyClick(box, Qt::Key_Q, Qt::ControlModifier);
+      });
+      wnd.CalcBtn_Action();  // no test chosen: a message box, until the quit
     } else {
       QWidget* target = how.endsWith(QLatin1String("info")) ? static_cast<QWidget*>(info->Qfld()) : wnd.zEdit();
       target->activateWindow();
