@@ -27,6 +27,18 @@ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DSUMORA_SANITIZE=ON -DSUM
 cmake --build build/sanitize -j "$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
+echo "== Monkey: random use of the sanitizer build =="
+# One fixed seed, and one drawn from the clock so that every run looks
+# somewhere new; a failure prints its seed, which replays it:
+#   tests/e2e/monkey.sh build/sanitize/ui/sumora SEED SECONDS
+monkey_seconds=${SUMORA_MONKEY_SECONDS:-60}
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+for seed in 20261213 "$(date +%s)"; do
+  echo "-- seed $seed for ${monkey_seconds}s"
+  tests/e2e/monkey.sh build/sanitize/ui/sumora "$seed" "$monkey_seconds"
+done
+unset LSAN_OPTIONS
+
 echo "== Fuzz =="
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUMORA_FUZZ=ON \
   -DSUMORA_UI=OFF -DSUMORA_BENCH=OFF >/dev/null

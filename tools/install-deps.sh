@@ -16,6 +16,7 @@ test_packages=(
   dbus at-spi2-core python3-pyatspi      # driving and reading it as assistive tools do
   orca                                   # what a screen reader says
   weston qt6-wayland                     # on a headless Wayland compositor
+  xclip                                  # the monkey's hostile clipboards
   python3-xlib                           # start-up benchmark
 )
 

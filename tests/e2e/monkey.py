@@ -1,0 +1,363 @@
+#!/usr/bin/python3
+"""Random use of Sumora, checked as it goes: monkey.py BINARY SEED SECONDS WORK
+
+Runs inside monkey.sh's X server, window manager and D-Bus session. Every
+action is drawn from SEED, so a seed replays the same run. Every 50 actions
+it checks that the program is alive and answers, that a shown result reads
+"." and four digits, that the degrees-of-freedom fields hold only digits
+(unless something was pasted into them since a test selection emptied
+them) and that no sanitizer report has been written. At the end Ctrl+Q
+must end the program with exit code 0. On the first failure it prints the
+seed, the action number and the last 30 actions, and exits 1."""
+import collections
+import glob
+import os
+import random
+import re
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+CHECK_EVERY = 50
+VERBOSE = bool(os.environ.get("SUMORA_MONKEY_VERBOSE"))
+
+# Places in the calculator's 600 x 400 content, as (x, y, width, height).
+CONTROLS = {
+    "ZBtn": (78, 164, 42, 20), "TBtn": (78, 188, 42, 20), "FBtn": (78, 213, 42, 20),
+    "XBtn": (78, 238, 95, 20), "df1Edit": (245, 186, 62, 20), "df2Edit": (245, 231, 62, 20),
+    "zEdit": (471, 186, 62, 20), "pEdit": (469, 231, 62, 20), "CalcBtn": (50, 350, 100, 30),
+    "ClearBtn": (450, 350, 100, 30), "Canvas2": (289, 346, 30, 32),
+}
+RADIOS = {"ZBtn", "TBtn", "FBtn", "XBtn"}
+FIELDS = ["df1Edit", "df2Edit", "zEdit", "pEdit"]
+DF_NAMES = {"df1Edit": "Degrees of freedom", "df2Edit": "Denominator degrees of freedom"}
+KEYS = (list("0123456789") + list("abcxyz") + ["minus", "period", "slash", "e", "space", "Return", "Escape",
+        "Tab", "BackSpace", "Delete", "Left", "Right", "Up", "Down", "Home", "End"])
+MODIFIERS = ["", "", "", "shift+", "ctrl+", "alt+", "super+"]
+EDIT_ENTRIES = ["Undo", "Cut", "Copy", "Paste", "Clear", "About Sumora"]
+
+
+class Failure(Exception):
+    pass
+
+
+def run(*command, check=True):
+    return subprocess.run(command, check=check, capture_output=True, text=True).stdout
+
+
+class Monkey:
+    def __init__(self, binary, seed, seconds, work):
+        self.rng = random.Random(seed)
+        self.seed, self.seconds, self.work = seed, seconds, work
+        self.history = collections.deque(maxlen=30)
+        self.count = 0
+        self.tainted = set()          # df fields pasted into since a selection emptied them
+        self.clipboard_owners = []
+        self.files = self.make_files()
+        env = dict(os.environ)
+        report = os.path.join(work, "sanitizer")
+        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+            env[name] = ":".join(filter(None, [env.get(name, ""), f"log_path={report}"]))
+        self.process = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        pyatspi.setTimeout(2000, 15000)
+        self.window = self.wait_for_calculator()
+
+    def make_files(self):
+        fifo = os.path.join(self.work, "fifo")
+        os.mkfifo(fifo)
+        picture = os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "..", "resources", "Curve.png")
+        picture = os.path.realpath(picture)
+        contents = {
+            "plain": ("text/plain", "2.5"),
+            "long": ("text/plain", "1234567890" * 20000),
+            "unicode digits and marks": ("text/plain", "\u200f\u0661\u0662\u200e\uff13.\u0664\u202e5\u202c"),
+            "html naming a file": ("text/html", f'<b>bold</b><img src="file://{picture}">text'),
+            "html naming a fifo": ("text/html", f'<p>x<img src="{fifo}">y</p>'),
+        }
+        files = {}
+        for name, (kind, text) in contents.items():
+            path = os.path.join(self.work, name.replace(" ", "_"))
+            with open(path, "w", encoding="utf-8") as out:
+                out.write(text)
+            files[name] = (kind, path)
+        files["no text at all"] = ("image/png", picture)
+        return files
+
+    # ----- the windows -------------------------------------------------
+    def windows(self):
+        ids = run("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid), check=False).split()
+        found = {}
+        for wid in ids:
+            info = run("xwininfo", "-id", wid, check=False)
+            size = re.search(r"Width: (\d+).*?Height: (\d+)", info, re.S)
+            corner = re.search(r"Absolute upper-left X:\s+(-?\d+).*?Absolute upper-left Y:\s+(-?\d+)", info, re.S)
+            if size and corner:
+                found[wid] = (int(corner.group(1)), int(corner.group(2)), int(size.group(1)), int(size.group(2)))
+        return found
+
+    def wait_for_calculator(self):
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            for wid, (x, y, w, h) in self.windows().items():
+                if w == 600:
+                    return wid
+            time.sleep(0.2)
+        raise Failure("no calculator window")
+
+    def geometry(self, wid):
+        return self.windows().get(wid)
+
+    def content_origin(self):
+        x, y, w, h = self.geometry(self.window) or (0, 0, 600, 400)
+        return x, y + h - 400
+
+    def window_of_size(self, width, height):
+        for wid, (x, y, w, h) in self.windows().items():
+            if (w, h) == (width, height):
+                return wid, (x, y, w, h)
+        return None, None
+
+    def message_box(self):
+        for wid in run("xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
+                       "--name", "^Sumora$", check=False).split():
+            if wid != self.window:
+                return wid
+        return None
+
+    # ----- actions -----------------------------------------------------
+    def log(self, text):
+        self.count += 1
+        self.history.append(f"{self.count}: {text}")
+        if VERBOSE:
+            print(self.history[-1], flush=True)
+
+    def click_at(self, x, y, button=1):
+        run("xdotool", "mousemove", str(x), str(y), "click", str(button))
+
+    def click_control(self, name, button=1):
+        ox, oy = self.content_origin()
+        x, y, w, h = CONTROLS[name]
+        self.click_at(ox + x + self.rng.randint(2, w - 2), oy + y + self.rng.randint(2, h - 2), button)
+
+    def act(self):
+        choice = self.rng.choices(
+            ["control", "menu", "anywhere", "key", "clipboard", "paste", "close information"],
+            weights=[34, 5, 5, 33, 8, 12, 3])[0]
+        getattr(self, "do_" + choice.replace(" ", "_"))()
+        time.sleep(0.01)
+        box = self.message_box()
+        if box is not None:
+            key = self.rng.choice(["Return", "Escape"])
+            self.log(f"answer the message box with {key}")
+            run("xdotool", "windowactivate", "--sync", box, check=False)
+            run("xdotool", "key", key)
+
+    def do_control(self):
+        name = self.rng.choice(list(CONTROLS))
+        self.log(f"click {name}")
+        self.click_control(name)
+        if name in RADIOS:
+            self.forget_emptied_fields()
+
+    def do_menu(self):
+        title = self.rng.choice(["File", "Edit"])
+        self.log(f"open the {title} menu")
+        item = self.find(pyatspi.ROLE_MENU, title) or self.find(pyatspi.ROLE_MENU_ITEM, title)
+        if item is None:
+            return
+        x, y, w, h = item.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.click_at(x + w // 2, y + h // 2)
+        time.sleep(0.1)
+        entry = self.rng.choice(EDIT_ENTRIES) if title == "Edit" and self.rng.random() < 0.7 else None
+        target = self.find(pyatspi.ROLE_MENU_ITEM, entry) if entry else None
+        if target is not None and target.getState().contains(pyatspi.STATE_SHOWING):
+            x, y, w, h = target.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            self.log(f"click Edit > {entry}")
+            self.click_at(x + w // 2, y + h // 2)
+            if entry in ("Paste", "Undo"):
+                self.taint_focused_field()
+        else:
+            self.log("close the menu with Escape")
+            run("xdotool", "key", "Escape")
+
+    def do_anywhere(self):
+        ox, oy = self.content_origin()
+        x, y = self.rng.randint(0, 599), self.rng.randint(0, 399)
+        self.log(f"click the window at {x},{y}")
+        self.click_at(ox + x, oy + y)
+
+    def do_key(self):
+        key = self.rng.choice(MODIFIERS) + self.rng.choice(KEYS)
+        self.log(f"key {key}")
+        run("xdotool", "key", key)
+        if key in ("ctrl+z", "ctrl+shift+z"):
+            self.taint_focused_field()
+
+    def do_clipboard(self):
+        # Nobody owning the clipboard is what a fresh session has, and what is
+        # left when the program that copied quits: drawn as often as the rest.
+        state = self.rng.choice(["nobody"] * len(self.files) + list(self.files))
+        self.log(f"clipboard: {state}")
+        for owner in self.clipboard_owners:
+            owner.kill()
+            owner.wait()
+        self.clipboard_owners = []
+        if state == "nobody":
+            return
+        kind, path = self.files[state]
+        for selection in ("clipboard", "primary"):
+            self.clipboard_owners.append(subprocess.Popen(
+                ["xclip", "-quiet", "-selection", selection, "-t", kind, "-i", path],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        time.sleep(0.05)
+
+    def do_paste(self):
+        information, rect = self.window_of_size(475, 400)
+        target = "Information" if information and self.rng.random() < 0.5 else self.rng.choice(FIELDS)
+        by_middle_click = self.rng.random() < 0.4
+        self.log(f"paste into {target} by {'middle click' if by_middle_click else 'Ctrl+V'}")
+        if target == "Information":
+            x, y, w, h = rect
+            point = (x + self.rng.randint(20, w - 40), y + self.rng.randint(20, h - 20))
+            self.click_at(*point, button=2 if by_middle_click else 1)
+            if not by_middle_click:
+                run("xdotool", "key", "ctrl+v")
+            return
+        if by_middle_click:
+            self.click_control(target, button=2)
+        else:
+            self.click_control(target)
+            run("xdotool", "key", "ctrl+v")
+        if target in DF_NAMES:
+            self.tainted.add(target)
+
+    def do_close_information(self):
+        information, rect = self.window_of_size(475, 400)
+        if information is None:
+            return
+        x, y, w, h = rect
+        self.log("close the Information window by its close button")
+        self.click_at(x + w - 10, y - 10)
+
+    # ----- what the accessibility bus says ------------------------------
+    def application(self):
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name.lower() == "sumora":
+                return app
+        return None
+
+    def find(self, role, name):
+        app = self.application()
+        if app is None:
+            return None
+        return pyatspi.findDescendant(app, lambda a: a is not None and a.getRole() == role and a.name == name)
+
+    def field_text(self, name):
+        field = self.find(pyatspi.ROLE_TEXT, name)
+        if field is None:
+            raise Failure(f"no field {name!r} on the accessibility bus")
+        return field.queryText().getText(0, -1), field.getState()
+
+    def taint_focused_field(self):
+        for control, name in DF_NAMES.items():
+            try:
+                if self.field_text(name)[1].contains(pyatspi.STATE_FOCUSED):
+                    self.tainted.add(control)
+            except Exception:
+                self.tainted.add(control)
+
+    def forget_emptied_fields(self):
+        """A test selection empties the fields and their undo history."""
+        time.sleep(0.05)
+        for control in list(self.tainted):
+            try:
+                if self.field_text(DF_NAMES[control])[0] == "":
+                    self.tainted.discard(control)
+            except Exception:
+                pass
+
+    # ----- checks ------------------------------------------------------
+    def check(self):
+        self.check_sanitizer()
+        if self.process.poll() is not None:
+            raise Failure(f"the program ended with exit code {self.process.returncode}")
+        if self.window not in self.windows():
+            raise Failure("the calculator window is no longer mapped")
+        started = time.monotonic()
+        try:
+            text, state = self.field_text("p")
+            dfs = {control: self.field_text(name)[0] for control, name in DF_NAMES.items()}
+        except Failure:
+            raise
+        except Exception as error:
+            raise Failure(f"the program does not answer over AT-SPI within 2 s ({error})")
+        if time.monotonic() - started > 2:
+            raise Failure("the program took more than 2 s to answer over AT-SPI")
+        if state.contains(pyatspi.STATE_SHOWING) and not re.fullmatch(r"\.\d{4}", text):
+            raise Failure(f"the result field shows {text!r}")
+        for control, value in dfs.items():
+            if control not in self.tainted and not re.fullmatch(r"\d*", value):
+                raise Failure(f"{control} holds {value!r} without a paste into it")
+
+    def check_sanitizer(self):
+        reports = glob.glob(os.path.join(self.work, "sanitizer*"))
+        if reports:
+            with open(reports[0], errors="replace") as report:
+                raise Failure("a sanitizer report was written:\n" + report.read()[:3000])
+
+    def quit(self):
+        self.log("Ctrl+Q")
+        run("xdotool", "key", "ctrl+q")
+        try:
+            code = self.process.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            raise Failure("Ctrl+Q did not end the program")
+        self.check_sanitizer()
+        if code != 0:
+            raise Failure(f"Ctrl+Q ended the program with exit code {code}")
+
+    def run(self):
+        deadline = time.monotonic() + self.seconds
+        try:
+            while time.monotonic() < deadline:
+                before = self.count
+                self.act()
+                if self.count // CHECK_EVERY != before // CHECK_EVERY:
+                    self.check()
+            self.check()
+            self.quit()
+        except Failure as failure:
+            self.report(failure)
+            return 1
+        finally:
+            for owner in self.clipboard_owners:
+                owner.kill()
+            if self.process.poll() is None:
+                self.process.kill()
+        print(f"monkey: seed {self.seed}, {self.count} actions in {self.seconds} s: passed")
+        return 0
+
+    def report(self, failure):
+        print(f"FAIL: {failure}")
+        print(f"seed {self.seed}, action {self.count}; the last {len(self.history)} actions:")
+        for line in self.history:
+            print("  " + line)
+
+
+def main():
+    if len(sys.argv) != 5:
+        print(__doc__, file=sys.stderr)
+        return 2
+    binary, seed, seconds, work = sys.argv[1], int(sys.argv[2]), float(sys.argv[3]), sys.argv[4]
+    try:
+        monkey = Monkey(binary, seed, seconds, work)
+    except Failure as failure:
+        print(f"FAIL: {failure}")
+        return 1
+    return monkey.run()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
