@@ -27,7 +27,11 @@ sys.exit(1)
 PY
 sleep 1
 
-"$binary" 2>/dev/null &
+# With a screen reader listening, Qt's AT-SPI bridge and libdbus keep a few
+# hundred bytes past exit; in a sanitizer build that would fail the run on
+# leaks that are not the program's, so leak checking is left to the other
+# runs here.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$binary" 2>"$work/stderr" &
 pid=$!
 for _ in $(seq 80); do
   window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | while read -r id; do
@@ -55,7 +59,7 @@ key Return           # "Enter a Z value." in a message box
 key Escape
 xdotool key ctrl+q
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-wait "$pid" || fail "the program ended with exit code $?"
+wait "$pid" || fail "the program ended with exit code $?: $(head -c 3000 "$work/stderr")"
 kill -TERM "$orca_pid"
 { wait "$orca_pid"; } 2>/dev/null || true
 
