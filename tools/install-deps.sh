@@ -7,6 +7,7 @@ run_packages=(cmake g++ make qt6-base-dev fonts-dejavu-core)
 test_packages=(
   "${run_packages[@]}"
   libgtest-dev libbenchmark-dev          # unit tests, benchmarks
+  libboost-dev                           # exact tails for the accuracy sweep
   clang libclang-rt-14-dev               # libFuzzer targets
   locales                                # the decimal-comma locale run
   python3                                # the engine grid check against the transcribed steps
