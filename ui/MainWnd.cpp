@@ -263,30 +263,30 @@ void MainWnd::attachSelection(QRadioButton* radio, void (MainWnd::*action)()) {
   });
 }
 
-QGroupBox* MainWnd::dfBox() const { return static_cast<QGroupBox*>(control(Control::dfBox)); }
-QLineEdit* MainWnd::df1Edit() const { return static_cast<QLineEdit*>(control(Control::df1Edit)); }
-QLineEdit* MainWnd::df2Edit() const { return static_cast<QLineEdit*>(control(Control::df2Edit)); }
-QLabel* MainWnd::df1Text() const { return static_cast<QLabel*>(control(Control::df1Text)); }
-QLabel* MainWnd::df2Text() const { return static_cast<QLabel*>(control(Control::df2Text)); }
-QLabel* MainWnd::Ntext() const { return static_cast<QLabel*>(control(Control::Ntext)); }
-QLabel* MainWnd::Dtext() const { return static_cast<QLabel*>(control(Control::Dtext)); }
-QGroupBox* MainWnd::testBox() const { return static_cast<QGroupBox*>(control(Control::testBox)); }
-QRadioButton* MainWnd::ZBtn() const { return static_cast<QRadioButton*>(control(Control::ZBtn)); }
-QRadioButton* MainWnd::TBtn() const { return static_cast<QRadioButton*>(control(Control::TBtn)); }
-QRadioButton* MainWnd::FBtn() const { return static_cast<QRadioButton*>(control(Control::FBtn)); }
-QRadioButton* MainWnd::XBtn() const { return static_cast<QRadioButton*>(control(Control::XBtn)); }
-QPushButton* MainWnd::CalcBtn() const { return static_cast<QPushButton*>(control(Control::CalcBtn)); }
-QPushButton* MainWnd::ClearBtn() const { return static_cast<QPushButton*>(control(Control::ClearBtn)); }
-Canvas* MainWnd::Canvas1() const { return static_cast<Canvas*>(control(Control::Canvas1)); }
-Canvas* MainWnd::Canvas2() const { return static_cast<Canvas*>(control(Control::Canvas2)); }
-Canvas* MainWnd::Canvas3() const { return static_cast<Canvas*>(control(Control::Canvas3)); }
-QLabel* MainWnd::StaticText1() const { return static_cast<QLabel*>(control(Control::StaticText1)); }
-QLineEdit* MainWnd::zEdit() const { return static_cast<QLineEdit*>(control(Control::zEdit)); }
-QLabel* MainWnd::pText() const { return static_cast<QLabel*>(control(Control::pText)); }
-QLineEdit* MainWnd::pEdit() const { return static_cast<QLineEdit*>(control(Control::pEdit)); }
-QLabel* MainWnd::TailText() const { return static_cast<QLabel*>(control(Control::TailText)); }
-QFrame* MainWnd::Separator1() const { return static_cast<QFrame*>(control(Control::Separator1)); }
-QLabel* MainWnd::Label1() const { return static_cast<QLabel*>(control(Control::Label1)); }
+QGroupBox* MainWnd::dfBox() const { return controlAs<QGroupBox>(Control::dfBox); }
+QLineEdit* MainWnd::df1Edit() const { return controlAs<QLineEdit>(Control::df1Edit); }
+QLineEdit* MainWnd::df2Edit() const { return controlAs<QLineEdit>(Control::df2Edit); }
+QLabel* MainWnd::df1Text() const { return controlAs<QLabel>(Control::df1Text); }
+QLabel* MainWnd::df2Text() const { return controlAs<QLabel>(Control::df2Text); }
+QLabel* MainWnd::Ntext() const { return controlAs<QLabel>(Control::Ntext); }
+QLabel* MainWnd::Dtext() const { return controlAs<QLabel>(Control::Dtext); }
+QGroupBox* MainWnd::testBox() const { return controlAs<QGroupBox>(Control::testBox); }
+QRadioButton* MainWnd::ZBtn() const { return controlAs<QRadioButton>(Control::ZBtn); }
+QRadioButton* MainWnd::TBtn() const { return controlAs<QRadioButton>(Control::TBtn); }
+QRadioButton* MainWnd::FBtn() const { return controlAs<QRadioButton>(Control::FBtn); }
+QRadioButton* MainWnd::XBtn() const { return controlAs<QRadioButton>(Control::XBtn); }
+QPushButton* MainWnd::CalcBtn() const { return controlAs<QPushButton>(Control::CalcBtn); }
+QPushButton* MainWnd::ClearBtn() const { return controlAs<QPushButton>(Control::ClearBtn); }
+Canvas* MainWnd::Canvas1() const { return controlAs<Canvas>(Control::Canvas1); }
+Canvas* MainWnd::Canvas2() const { return controlAs<Canvas>(Control::Canvas2); }
+Canvas* MainWnd::Canvas3() const { return controlAs<Canvas>(Control::Canvas3); }
+QLabel* MainWnd::StaticText1() const { return controlAs<QLabel>(Control::StaticText1); }
+QLineEdit* MainWnd::zEdit() const { return controlAs<QLineEdit>(Control::zEdit); }
+QLabel* MainWnd::pText() const { return controlAs<QLabel>(Control::pText); }
+QLineEdit* MainWnd::pEdit() const { return controlAs<QLineEdit>(Control::pEdit); }
+QLabel* MainWnd::TailText() const { return controlAs<QLabel>(Control::TailText); }
+QFrame* MainWnd::Separator1() const { return controlAs<QFrame>(Control::Separator1); }
+QLabel* MainWnd::Label1() const { return controlAs<QLabel>(Control::Label1); }
 
 bool MainWnd::df1Edit_KeyDown(const QString& key) { return form_.df1Edit_KeyDown(key.toStdString()); }
 void MainWnd::df1Edit_TextChange() { form_.df1Edit_TextChange(); }

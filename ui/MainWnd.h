@@ -40,6 +40,13 @@ class MainWnd : public QMainWindow {
 
   QtCalculatorView& view() { return view_; }
   QWidget* control(calculator::Control control) const;
+  // The control as the kind the layout made it; asserts that it is one.
+  template <class Widget>
+  Widget* controlAs(calculator::Control id) const {
+    auto* widget = qobject_cast<Widget*>(control(id));
+    Q_ASSERT_X(widget != nullptr, "MainWnd::controlAs", "the control is of another kind");
+    return widget;
+  }
 
   // Controls, in creation order.
   QGroupBox* dfBox() const;

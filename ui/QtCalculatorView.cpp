@@ -19,17 +19,17 @@ QString toQString(std::string_view text) { return QString::fromUtf8(text.data(),
 QtCalculatorView::QtCalculatorView(MainWnd& window) : window_(window), beep_(&QApplication::beep) {}
 
 std::string QtCalculatorView::text(Control field) const {
-  return static_cast<QLineEdit*>(window_.control(field))->text().toStdString();
+  return window_.controlAs<QLineEdit>(field)->text().toStdString();
 }
 
 void QtCalculatorView::setText(Control field, std::string_view text) {
-  static_cast<QLineEdit*>(window_.control(field))->setText(toQString(text));
+  window_.controlAs<QLineEdit>(field)->setText(toQString(text));
 }
 
 void QtCalculatorView::setVisible(Control control, bool visible) { window_.control(control)->setVisible(visible); }
 
 void QtCalculatorView::setValue(Control radio, bool selected) {
-  auto* button = static_cast<QRadioButton*>(window_.control(radio));
+  auto* button = window_.controlAs<QRadioButton>(radio);
   // A checked auto-exclusive radio button refuses to be unchecked on its own.
   button->setAutoExclusive(false);
   button->setChecked(selected);

@@ -9,21 +9,9 @@ binary=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 desktop_file=$here/../../resources/linux/org.sumora.Sumora.desktop
 
-if [[ -z "${SUMORA_E2E_INNER:-}" ]]; then
-  # A private X server and D-Bus session for this run; everything started
-  # here ends with it.
-  work=$(mktemp -d)
-  trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-  Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp -noreset 4>"$work/display" >/dev/null 2>&1 &
-  for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-  export DISPLAY=":$(cat "$work/display")"
-  export XDG_RUNTIME_DIR=$work SUMORA_E2E_WORK=$work
-  SUMORA_E2E_INNER=1 dbus-run-session -- "$0" "$@" 2> >(grep -v '^dbus-daemon' >&2)
-  exit
-fi
-
+[[ -n "${SUMORA_SESSION_WORK:-}" ]] || exec "$here/x_session.sh" "$0" "$@"
 trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
-work=$SUMORA_E2E_WORK
+work=$SUMORA_SESSION_WORK
 openbox >/dev/null 2>&1 &
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
 fail() { echo "FAIL: $*"; exit 1; }

@@ -9,19 +9,9 @@ set -euo pipefail
 binary=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 
-if [[ -z "${SUMORA_MONKEY_INNER:-}" ]]; then
-  work=$(mktemp -d)
-  trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-  Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp -noreset 4>"$work/display" >/dev/null 2>&1 &
-  for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-  export DISPLAY=":$(cat "$work/display")"
-  export XDG_RUNTIME_DIR=$work SUMORA_MONKEY_WORK=$work
-  SUMORA_MONKEY_INNER=1 dbus-run-session -- "$0" "$binary" "$2" "$3" 2> >(grep -v '^dbus-daemon' >&2)
-  exit
-fi
-
+[[ -n "${SUMORA_SESSION_WORK:-}" ]] || exec "$here/x_session.sh" "$0" "$binary" "$2" "$3"
 trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
-work=$SUMORA_MONKEY_WORK
+work=$SUMORA_SESSION_WORK
 # The window manager's own settings without its key bindings, so that no
 # random key closes, hides, moves or switches a window behind the
 # program's back.
