@@ -159,10 +159,12 @@ MainWnd::MainWnd(QWidget* parent) : QMainWindow(parent), view_(*this), form_(vie
 // The menu bar is the process's one instance: hand it back rather than let
 // the window delete it.
 MainWnd::~MainWnd() {
+  Menu* menu = Menu::live();
+  if (menu == nullptr) return;
   // Focus changes while the controls go would still ask this window to
   // enable its menu entries.
-  if (Menu* menu = Menu::live()) disconnect(menu, nullptr, this, nullptr);
-  if (Menu* menu = Menu::live(); menu != nullptr && menu->parent() == this) menu->setParent(nullptr);
+  disconnect(menu, nullptr, this, nullptr);
+  if (menu->parent() == this) menu->setParent(nullptr);
 }
 
 MainWnd& MainWnd::shared() { return SharedInstance<MainWnd>::get(); }
@@ -255,7 +257,8 @@ void MainWnd::attachSelection(QRadioButton* radio, void (MainWnd::*action)()) {
   connect(radio, &QAbstractButton::toggled, this, [this, action](bool checked) {
     if (checked) (this->*action)();
   });
-  connect(radio, &QAbstractButton::pressed, this, [this, radio] { pressedWhileSelected_ = radio->isChecked() ? radio : nullptr; });
+  connect(radio, &QAbstractButton::pressed, this,
+          [this, radio] { pressedWhileSelected_ = radio->isChecked() ? radio : nullptr; });
   connect(radio, &QAbstractButton::clicked, this, [this, radio, action] {
     if (pressedWhileSelected_ != radio) return;
     pressedWhileSelected_ = nullptr;

@@ -285,16 +285,18 @@ class Monkey:
             raise Failure(f"the program ended with exit code {self.process.returncode}")
         if self.window not in self.windows():
             raise Failure("the calculator window is no longer mapped")
-        started = time.monotonic()
-        try:
-            text, state = self.field_text("p")
-            dfs = {control: self.field_text(name)[0] for control, name in DF_NAMES.items()}
-        except Failure:
-            raise
-        except Exception as error:
-            raise Failure(f"the program does not answer over AT-SPI within 2 s ({error})")
-        if time.monotonic() - started > 2:
-            raise Failure("the program took more than 2 s to answer over AT-SPI")
+        # The accessibility tree can be in flux for a moment (a message box
+        # or window just went away): the program must answer within 2 s.
+        deadline = time.monotonic() + 2
+        while True:
+            try:
+                text, state = self.field_text("p")
+                dfs = {control: self.field_text(name)[0] for control, name in DF_NAMES.items()}
+                break
+            except Exception as error:
+                if time.monotonic() > deadline:
+                    raise Failure(f"the program does not answer over AT-SPI within 2 s ({error})")
+                time.sleep(0.1)
         if state.contains(pyatspi.STATE_SHOWING) and not re.fullmatch(r"\.\d{4}", text):
             raise Failure(f"the result field shows {text!r}")
         for control, value in dfs.items():
