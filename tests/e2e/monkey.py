@@ -71,7 +71,10 @@ class Monkey:
         picture = os.path.realpath(picture)
         contents = {
             "plain": ("text/plain", "2.5"),
-            "long": ("text/plain", "1234567890" * 20000),
+            # Long, in lines: one unbroken 200,000-character word takes Qt's
+            # text layout seconds per edit in any QTextEdit, which is not
+            # what this looks for.
+            "long": ("text/plain", ("1234567890 " * 7 + "\n") * 2500),
             "unicode digits and marks": ("text/plain", "\u200f\u0661\u0662\u200e\uff13.\u0664\u202e5\u202c"),
             "html naming a file": ("text/html", f'<b>bold</b><img src="file://{picture}">text'),
             "html naming a fifo": ("text/html", f'<p>x<img src="{fifo}">y</p>'),
