@@ -147,6 +147,38 @@ QWidget* construct(const ControlSpec& spec, QWidget* parent) {
   return nullptr;
 }
 
+// Whether the field would insert the key's text, decided as QLineEdit
+// decides it: formatting characters always; otherwise printable text unless
+// Ctrl or Ctrl+Shift alone is held. Alt, AltGr, Meta and Option characters
+// insert like any other.
+bool insertsText(const QKeyEvent& event) {
+  const QString text = event.text();
+  if (text.isEmpty()) return false;
+  const QChar first = text.front();
+  if (first.category() == QChar::Other_Format) return true;
+  const Qt::KeyboardModifiers modifiers = event.modifiers();
+  if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) return false;
+  return first.isPrint() || first.category() == QChar::Other_PrivateUse || first.isHighSurrogate();
+}
+
+// What a field's filter is given for a key, or nothing where the key goes
+// on unfiltered: Backspace and Tab as their codes, every key that would
+// insert text as that text, whatever the modifiers. Shortcuts, editing and
+// navigation keys insert nothing and keep their usual effect; Return and
+// Enter go on to the window, which runs Calculate.
+std::optional<QString> filteredKey(const QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Backspace:
+      return QStringLiteral("\b");
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return QStringLiteral("\t");
+    default:
+      if (insertsText(event)) return event.text();
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
 MainWnd::MainWnd(QWidget* parent) : QMainWindow(parent), view_(*this), form_(view_) {
@@ -373,42 +405,6 @@ void MainWnd::closeEvent(QCloseEvent* event) {
   Event_Close();
   QMainWindow::closeEvent(event);
 }
-
-namespace {
-
-// Whether the field would insert the key's text, decided as QLineEdit
-// decides it: formatting characters always; otherwise printable text unless
-// Ctrl or Ctrl+Shift alone is held. Alt, AltGr, Meta and Option characters
-// insert like any other.
-bool insertsText(const QKeyEvent& event) {
-  const QString text = event.text();
-  if (text.isEmpty()) return false;
-  const QChar first = text.front();
-  if (first.category() == QChar::Other_Format) return true;
-  const Qt::KeyboardModifiers modifiers = event.modifiers();
-  if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) return false;
-  return first.isPrint() || first.category() == QChar::Other_PrivateUse || first.isHighSurrogate();
-}
-
-// What a field's filter is given for a key, or nothing where the key goes
-// on unfiltered: Backspace and Tab as their codes, every key that would
-// insert text as that text, whatever the modifiers. Shortcuts, editing and
-// navigation keys insert nothing and keep their usual effect; Return and
-// Enter go on to the window, which runs Calculate.
-std::optional<QString> filteredKey(const QKeyEvent& event) {
-  switch (event.key()) {
-    case Qt::Key_Backspace:
-      return QStringLiteral("\b");
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-      return QStringLiteral("\t");
-    default:
-      if (insertsText(event)) return event.text();
-      return std::nullopt;
-  }
-}
-
-}  // namespace
 
 bool MainWnd::keyDown(Control field, const QString& key) {
   switch (field) {
