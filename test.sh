@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Sumora and runs every test suite: once
-# normally, once under AddressSanitizer and UBSan, then each fuzz target for
-# a bounded time.
+# normally, once under AddressSanitizer and UBSan, the core once more built
+# for Windows and run under Wine, then each fuzz target for a bounded time.
+# Each build is a preset of CMakePresets.json, in build/<preset>.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh test
@@ -18,14 +19,14 @@ jobs=$(nproc)
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 
 echo "== Build and test =="
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release -j "$jobs"
-ctest --test-dir build/release --output-on-failure -j "$jobs"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs"
+ctest --preset release -j "$jobs"
 
 echo "== Build and test with sanitizers =="
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DSUMORA_SANITIZE=ON -DSUMORA_BENCH=OFF >/dev/null
-cmake --build build/sanitize -j "$jobs"
-ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j "$jobs"
+ctest --preset sanitize -j "$jobs"
 
 echo "== Monkey: random use of the sanitizer build =="
 # One fixed seed, and one drawn from the clock so that every run looks
@@ -39,10 +40,19 @@ for seed in 20261213 "$(date +%s)"; do
 done
 unset LSAN_OPTIONS
 
+echo "== The engine and calculator built for Windows, tested under Wine =="
+cmake --preset mingw >/dev/null
+cmake --build --preset mingw -j "$jobs"
+# A new Wine prefix is made once, before the tests start side by side.
+WINEPREFIX=$PWD/build/mingw/wine WINEDEBUG=-all /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+ctest --preset mingw -j "$jobs"
+# For the record: on how many grid points the Windows C library (as Wine
+# implements it) gives other bits than glibc.
+ctest --preset mingw -R grid -V | grep -E ' points: '
+
 echo "== Fuzz =="
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUMORA_FUZZ=ON \
-  -DSUMORA_UI=OFF -DSUMORA_BENCH=OFF >/dev/null
-cmake --build build/fuzz -j "$jobs" --target engine_fuzz calculator_fuzz
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
 fuzz_seconds=${SUMORA_FUZZ_SECONDS:-30}
 for target in tests/engine/engine_fuzz tests/calculator/calculator_fuzz; do
   name=$(basename "$target")

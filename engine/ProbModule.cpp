@@ -7,6 +7,12 @@
 // Every expression below is written in the order the arithmetic must happen:
 // left to right, parenthesised only where the grouping differs. Reordering,
 // "simplifying" or fusing any of it changes results in the last bits.
+// The build forbids contraction into fused multiply-adds (-ffp-contract=off);
+// MSVC before Visual Studio 2022 may contract under /fp:precise, so it is
+// told here as well.
+#ifdef _MSC_VER
+#pragma fp_contract(off)
+#endif
 
 namespace ProbModule {
 namespace {

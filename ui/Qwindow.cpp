@@ -7,6 +7,7 @@
 #include "ui/LightPalette.h"
 #include "ui/Menu.h"
 #include "ui/SharedInstance.h"
+#include "ui/Version.h"
 
 Qwindow::Qwindow() {
   setObjectName(QStringLiteral("Qwindow"));
@@ -51,12 +52,12 @@ QString Qwindow::InitialText() {
                      "statistical computing (2nd ed.). Edward Arnold."),
       QString(),
       QString(78, QLatin1Char('-')),
-      QStringLiteral("Copyright (c) 2026 the Sumora developers. Sumora is free software under the MIT License: "
+      QStringLiteral(SUMORA_COPYRIGHT ". Sumora is free software under the MIT License: "
                      "anyone may use, copy, modify and distribute it, with or without charge, provided this "
                      "copyright notice and the permission notice are kept with every copy."),
       QString(),
-      QStringLiteral("To cite this program: Sumora (Version 3.0) [Computer software]. (2026). The Sumora "
-                     "developers."),
+      QStringLiteral("To cite this program: Sumora (Version " SUMORA_VERSION ") [Computer software]. "
+                     "(" SUMORA_RELEASE_YEAR "). The Sumora developers."),
       QString(),
       QStringLiteral("Sumora is provided \"as is\", without warranty of any kind, express or implied, including "
                      "the warranties of merchantability, fitness for a particular purpose and accuracy of its "

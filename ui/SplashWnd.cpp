@@ -14,11 +14,12 @@
 #include "ui/Menu.h"
 #include "ui/Pictures.h"
 #include "ui/SharedInstance.h"
+#include "ui/Version.h"
 
 namespace {
 
 constexpr int kShowMilliseconds = 4000;
-constexpr const char* kCredit = "Sumora 3.0 \u00b7 by the Sumora developers";
+constexpr const char* kCredit = "Sumora " SUMORA_VERSION " \u00b7 by " SUMORA_HOLDER;
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "ui/Pictures.h"
 #include "ui/Qwindow.h"
 #include "ui/SplashWnd.h"
+#include "ui/Version.h"
 
 Sumora::Sumora(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -48,13 +49,13 @@ QList<FileType>& Sumora::FileTypesList() {
 }
 
 void Sumora::SetVersionData() {
-  MajorVersion = 3;
-  MinorVersion = 0;
+  MajorVersion = SUMORA_VERSION_MAJOR;
+  MinorVersion = SUMORA_VERSION_MINOR;
   BugVersion = 0;
   NonReleaseVersion = 0;
   StageCode = 3;
   LongVersion = QStringLiteral(SUMORA_COPYRIGHT);
-  ShortVersion = QStringLiteral("3.0");
+  ShortVersion = QStringLiteral(SUMORA_VERSION);
   PackageInfo = QStringLiteral("Sumora");
 
   setApplicationName(PackageInfo);

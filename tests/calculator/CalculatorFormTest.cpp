@@ -254,7 +254,9 @@ TEST_P(SelectionTest, ShowsExactlyTheFieldsOfTheTest) {
     EXPECT_EQ(view.text(c), "") << controlName(c);
   }
   // F empties the result field; the others only hide it.
-  if (selection.radio == Control::FBtn) EXPECT_EQ(view.text(Control::pEdit), "");
+  if (selection.radio == Control::FBtn) {
+    EXPECT_EQ(view.text(Control::pEdit), "");
+  }
   for (Control c : {Control::ZBtn, Control::TBtn, Control::FBtn, Control::XBtn}) {
     EXPECT_EQ(view.value(c), c == selection.radio) << controlName(c);
   }

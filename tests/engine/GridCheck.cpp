@@ -1,21 +1,30 @@
 // Reads lines "function arguments... expected" (hex floats) from standard
 // input, as tools/prob_steps.py --grid writes them, and checks that the
-// engine gives each expected value to the last bit. Exit code 1 on any
-// difference, 2 on unreadable input.
+// engine gives each expected value to the last bit and writes the same
+// result (".dddd"). Exit code 1 on any difference, 2 on unreadable input.
+//
+// With --bits-may-differ only a different written result fails: for C
+// libraries whose exp, log, atan, sin and cos round differently from the
+// one the expected values were made with. Bit differences are still listed.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "calculator/NumberText.h"
 #include "engine/ProbModule.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const bool bitsMayDiffer = argc > 1 && std::strcmp(argv[1], "--bits-may-differ") == 0;
   std::string line;
   int checked = 0;
-  int differing = 0;
+  int bitsDiffer = 0;
+  int writtenDiffer = 0;
+  std::map<std::string, int> bitsDifferBy;
   while (std::getline(std::cin, line)) {
     std::istringstream fields(line);
     std::string name;
@@ -44,11 +53,18 @@ int main() {
       return 2;
     }
     ++checked;
-    if (std::memcmp(&got, &expected, sizeof got) != 0) {
-      ++differing;
-      std::printf("%s: got %a, the steps give %a\n", line.c_str(), got, expected);
-    }
+    if (std::memcmp(&got, &expected, sizeof got) == 0) continue;
+    ++bitsDiffer;
+    ++bitsDifferBy[name];
+    const std::string shown = calculator::NumberText::formatProbability(got);
+    const std::string expectedShown = calculator::NumberText::formatProbability(expected);
+    if (shown != expectedShown) ++writtenDiffer;
+    std::printf("%s: got %a (%s), the steps give %a (%s)\n", line.c_str(), got, shown.c_str(), expected,
+                expectedShown.c_str());
   }
-  std::printf("%d passed, %d failed\n", checked - differing, differing);
-  return differing == 0 && checked > 0 ? 0 : 1;
+  std::printf("%d points: %d differ in their bits", checked, bitsDiffer);
+  for (const auto& [name, count] : bitsDifferBy) std::printf(" (%s %d)", name.c_str(), count);
+  std::printf(", %d in the written result\n", writtenDiffer);
+  const bool passed = checked > 0 && writtenDiffer == 0 && (bitsMayDiffer || bitsDiffer == 0);
+  return passed ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # cpack makes a Debian package that holds the program, its pictures, its
-# desktop entry, metainfo and icons, and declares its library dependencies.
+# desktop entry, metainfo, icons, manual page, changelog and copyright,
+# declares its library dependencies, and that lintian accepts without an
+# error or warning (info and pedantic tags are printed).
 set -euo pipefail
 build=$1
 out=$(mktemp -d)
@@ -13,9 +15,13 @@ for path in ./usr/bin/sumora ./usr/share/sumora/Curve.png ./usr/share/sumora/Sum
             ./usr/share/metainfo/org.sumora.Sumora.metainfo.xml \
             ./usr/share/icons/hicolor/16x16/apps/org.sumora.Sumora.png \
             ./usr/share/icons/hicolor/256x256/apps/org.sumora.Sumora.png \
-            ./usr/share/icons/hicolor/scalable/apps/org.sumora.Sumora.svg; do
+            ./usr/share/icons/hicolor/scalable/apps/org.sumora.Sumora.svg \
+            ./usr/share/man/man1/sumora.1.gz ./usr/share/doc/sumora/copyright \
+            ./usr/share/doc/sumora/changelog.gz; do
   grep -qF " $path" <<<"$contents" || { echo "missing from the package: $path"; exit 1; }
 done
 depends=$(dpkg-deb --field "$deb" Depends)
 grep -q libqt6widgets6 <<<"$depends" || { echo "Depends lacks Qt: $depends"; exit 1; }
+[[ $(dpkg-deb --field "$deb" Version) == 3.0 ]] || { echo "package version is not 3.0"; exit 1; }
+lintian --fail-on error,warning --display-info --pedantic "$deb" 2> >(grep -v 'root privileges' >&2)
 echo "package $(basename "$deb") is complete; Depends: $depends"
