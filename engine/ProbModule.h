@@ -20,7 +20,8 @@ namespace ProbModule {
 // Two-tailed standard normal probability, P(|Z| >= |z|).
 double zprob(double z);
 
-// Two-tailed Student's t probability with df degrees of freedom.
+// Two-tailed Student's t probability with df degrees of freedom,
+// P(|T| >= |t|): the same for t and -t.
 double tprob(double t, double df);
 
 // Upper-tail chi-square probability with df degrees of freedom.

@@ -162,8 +162,15 @@ TEST(ProbModuleTest, StatisticZeroGivesTheCap) {
   EXPECT_EQ(zprob(-0.0), 0.9999);
 }
 
+// Both two-tailed probabilities depend on |statistic| only.
 TEST(ProbModuleTest, ZprobIsSymmetric) {
   for (double z = 0; z <= 9; z += 0.0625) EXPECT_EQ(zprob(-z), zprob(z)) << z;
+}
+
+TEST(ProbModuleTest, TprobIsSymmetric) {
+  for (double df : {1.0, 2.0, 3.0, 10.0, 101.0, 9999.0}) {
+    for (double t = 0; t <= 40; t += 0.25) EXPECT_EQ(tprob(-t, df), tprob(t, df)) << t << " with " << df << " df";
+  }
 }
 
 // The series ends at 6.8 and the asymptotic formula starts just above it.
