@@ -15,6 +15,7 @@
 #include "ui/Announcement.h"
 #include "ui/Canvas.h"
 #include "ui/LightPalette.h"
+#include "ui/MainWndLayout.h"
 #include "ui/Menu.h"
 #include "ui/Pictures.h"
 #include "ui/Qwindow.h"
@@ -27,73 +28,8 @@ using calculator::Control;
 
 namespace {
 
-enum class Kind { GroupBox, TextField, ResultField, Label, RadioButton, PushButton, Canvas, Separator };
-enum class Face { None, System, Courier };
-
-// One row of the window's layout. Rectangles are in window coordinates, also
-// for controls inside a group box.
-struct ControlSpec {
-  Control id;
-  Kind kind;
-  std::optional<Control> inside;  // the group box holding it, or the window
-  QRect rect;
-  bool visible;
-  const char* text;
-  Face face = Face::None;
-  int points = 12;
-  bool bold = false;
-  bool italic = false;
-  std::optional<QColor> color = std::nullopt;
-  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-  int maxLength = 0;
-  const char* accessibleName = nullptr;
-};
-
-constexpr Qt::Alignment kCentred = Qt::AlignCenter;
-const QColor kBlack(0, 0, 0);
-
-// The credit line under the title.
-constexpr const char* kCredit = "Designed and written by the Sumora developers";
-
-// Rows in creation order; every group box precedes its contents.
-const ControlSpec kControls[] = {
-    {Control::dfBox, Kind::GroupBox, {}, {224, 160, 106, 106}, false, "", Face::System},
-    {Control::df1Edit, Kind::TextField, Control::dfBox, {245, 186, 62, 20}, false, "", Face::Courier, 12, false,
-     false, kBlack, kCentred, 4, "Degrees of freedom"},
-    {Control::df2Edit, Kind::TextField, Control::dfBox, {245, 231, 62, 20}, false, "", Face::Courier, 12, false,
-     false, kBlack, kCentred, 4, "Denominator degrees of freedom"},
-    {Control::df1Text, Kind::Label, Control::dfBox, {281, 171, 20, 16}, false, "df", Face::System, 12, false, false,
-     kBlack},
-    {Control::df2Text, Kind::Label, Control::dfBox, {281, 216, 20, 16}, false, "df", Face::System, 12, false, false,
-     kBlack},
-    {Control::Ntext, Kind::Label, Control::dfBox, {257, 171, 17, 16}, false, "N", Face::System, 12, false, false,
-     kBlack},
-    {Control::Dtext, Kind::Label, Control::dfBox, {257, 216, 20, 16}, false, "D", Face::System, 12, false, false,
-     kBlack},
-    {Control::testBox, Kind::GroupBox, {}, {73, 146, 106, 120}, true, "Test Statistic", Face::System, 12, true},
-    {Control::ZBtn, Kind::RadioButton, Control::testBox, {78, 164, 42, 20}, true, "Z", Face::System},
-    {Control::TBtn, Kind::RadioButton, Control::testBox, {78, 188, 42, 20}, true, "t", Face::System},
-    {Control::FBtn, Kind::RadioButton, Control::testBox, {78, 213, 42, 20}, true, "F", Face::System},
-    {Control::XBtn, Kind::RadioButton, Control::testBox, {78, 238, 95, 20}, true, "Chi-Square", Face::System},
-    {Control::CalcBtn, Kind::PushButton, {}, {50, 350, 100, 30}, true, "Calculate", Face::System},
-    {Control::ClearBtn, Kind::PushButton, {}, {450, 350, 100, 30}, true, "Clear", Face::System},
-    {Control::Canvas1, Kind::Canvas, {}, {139, 0, 416, 48}, true, ""},
-    {Control::Canvas2, Kind::Canvas, {}, {289, 346, 30, 32}, true, ""},
-    {Control::Canvas3, Kind::Canvas, {}, {10, 9, 110, 66}, true, ""},
-    {Control::StaticText1, Kind::Label, {}, {473, 168, 61, 20}, false, "Value", Face::System, 12, true, false,
-     kBlack, kCentred},
-    {Control::zEdit, Kind::TextField, {}, {471, 186, 62, 20}, false, "", Face::System, 12, false, false, kBlack,
-     kCentred, 7, "Value of the test statistic"},
-    {Control::pText, Kind::Label, {}, {470, 211, 60, 20}, false, "p", Face::System, 12, true, true, kBlack,
-     kCentred},
-    {Control::pEdit, Kind::ResultField, {}, {469, 231, 62, 20}, false, "", Face::System, 12, false, false,
-     QColor(200, 0, 0), kCentred, 9, "p"},
-    {Control::TailText, Kind::Label, {}, {464, 249, 72, 20}, false, "two-tailed", Face::System, 11, false, false,
-     QColor(119, 119, 119), kCentred},
-    {Control::Separator1, Kind::Separator, {}, {10, 79, 580, 4}, true, ""},
-    {Control::Label1, Kind::Label, {}, {151, 55, 399, 20}, true, kCredit, Face::System, 10, false, false,
-     QColor(162, 0, 2), kCentred},
-};
+using Kind = ControlSpec::Kind;
+using Face = ControlSpec::Face;
 
 // Sizes are points of the layout's 72-per-inch grid, one point to one
 // device-independent pixel, so that text fits the fixed control sizes on
@@ -230,7 +166,7 @@ void MainWnd::CreateControls() {
 
 void MainWnd::_CreateControls0() {
   QWidget* content = centralWidget();
-  for (const ControlSpec& spec : kControls) {
+  for (const ControlSpec& spec : mainWndLayout()) {
     QWidget* parent = spec.inside ? control(*spec.inside) : content;
     QWidget* widget = construct(spec, parent);
     widget->setObjectName(QString::fromLatin1(calculator::controlName(spec.id)));

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <span>
+
+#include "ui/ControlSpec.h"
+
+// The calculator window's 24 controls, in creation order: every group box
+// precedes its contents, and the order is the stacking order.
+std::span<const ControlSpec> mainWndLayout();
