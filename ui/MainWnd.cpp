@@ -14,7 +14,6 @@
 
 #include "ui/Announcement.h"
 #include "ui/Canvas.h"
-#include "ui/LightPalette.h"
 #include "ui/MainWndLayout.h"
 #include "ui/Menu.h"
 #include "ui/Pictures.h"
@@ -23,6 +22,7 @@
 #include "ui/SharedInstance.h"
 #include "ui/SplashWnd.h"
 #include "ui/Sumora.h"
+#include "ui/WindowSetup.h"
 
 using calculator::Control;
 
@@ -143,18 +143,12 @@ QWidget* MainWnd::control(Control control) const { return controls_[static_cast<
 
 void MainWnd::Layout() {
   setMenuBar(&Menu::shared());
-  setObjectName(QStringLiteral("MainWnd"));
-  setWindowTitle(QStringLiteral("Sumora"));
-  // A document window that can be minimised and closed, but neither
-  // maximised nor resized.
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
   auto* content = new QWidget(this);
   content->setObjectName(QStringLiteral("content"));
   content->setFixedSize(600, 400);
   // The content is drawn in the layout's colours; the menu bar follows the
   // desktop.
-  useLightPalette(*content);
+  setUpWindow(*this, QStringLiteral("MainWnd"), QStringLiteral("Sumora"), WindowFrame::Document, *content);
   setCentralWidget(content);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 }

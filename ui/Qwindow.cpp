@@ -4,19 +4,14 @@
 #include <QStringList>
 
 #include "ui/InformationText.h"
-#include "ui/LightPalette.h"
 #include "ui/Menu.h"
 #include "ui/SharedInstance.h"
 #include "ui/Version.h"
+#include "ui/WindowSetup.h"
 
 Qwindow::Qwindow() {
-  setObjectName(QStringLiteral("Qwindow"));
-  setWindowTitle(QStringLiteral("Information"));
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
+  setUpWindow(*this, QStringLiteral("Qwindow"), QStringLiteral("Information"), WindowFrame::Document, *this);
   setFixedSize(475, 400);
-  addAction(Menu::shared().entry(QStringLiteral("FileQuit")));  // Ctrl+Q here too
-  useLightPalette(*this);
 
   qfld_ = new InformationText(this);
   qfld_->setObjectName(QStringLiteral("Qfld"));

@@ -9,12 +9,12 @@
 #include <QWindow>
 
 #include "ui/Canvas.h"
-#include "ui/LightPalette.h"
 #include "ui/MainWnd.h"
 #include "ui/Menu.h"
 #include "ui/Pictures.h"
 #include "ui/SharedInstance.h"
 #include "ui/Version.h"
+#include "ui/WindowSetup.h"
 
 namespace {
 
@@ -24,14 +24,10 @@ constexpr const char* kCredit = "Sumora " SUMORA_VERSION " \u00b7 by " SUMORA_HO
 }  // namespace
 
 SplashWnd::SplashWnd() {
-  setObjectName(QStringLiteral("SplashWnd"));
   // A plain dialog frame, as an About box has: no title bar, so neither
-  // title text nor close button; the window draws its own border.
-  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-  setWindowTitle(QString());
-  addAction(Menu::shared().entry(QStringLiteral("FileQuit")));
+  // title text nor close button.
+  setUpWindow(*this, QStringLiteral("SplashWnd"), QString(), WindowFrame::Plain, *this);
   setFixedSize(350, 200);
-  useLightPalette(*this);
   setFocusPolicy(Qt::StrongFocus);  // keys come to the window: no control takes them
 
   canvas4_ = new Canvas(this);

@@ -1,6 +1,8 @@
-#include "ui/LightPalette.h"
+#include "ui/WindowSetup.h"
 
 #include <QWidget>
+
+#include "ui/Menu.h"
 
 QPalette lightPalette() {
   const QColor black(0, 0, 0);
@@ -25,7 +27,22 @@ QPalette lightPalette() {
   return palette;
 }
 
-void useLightPalette(QWidget& widget) {
-  widget.setPalette(lightPalette());
-  widget.setAutoFillBackground(true);
+void setUpWindow(QWidget& window, const QString& name, const QString& title, WindowFrame frame, QWidget& painted) {
+  window.setObjectName(name);
+  window.setWindowTitle(title);
+  switch (frame) {
+    case WindowFrame::Document:
+      window.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+      break;
+    case WindowFrame::Plain:
+      window.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+      break;
+  }
+  // Quit is an application-wide shortcut, but Qt only honours it while the
+  // action sits in a shown window; the menu bar is not there before the
+  // calculator window is.
+  window.addAction(Menu::shared().entry(QStringLiteral("FileQuit")));
+  painted.setPalette(lightPalette());
+  painted.setAutoFillBackground(true);
 }
