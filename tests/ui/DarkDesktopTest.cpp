@@ -12,6 +12,7 @@
 #include <cmath>
 #include <memory>
 
+#include "tests/ui/UserSteps.h"
 #include "ui/InformationText.h"
 #include "ui/MainWnd.h"
 #include "ui/Qwindow.h"
@@ -174,7 +175,7 @@ void DarkDesktopTest::textContrastOfEveryControl() {
 
 // As drawn: white field backgrounds, dark captions and radio labels.
 void DarkDesktopTest::fieldsAndCaptionsDrawDarkOnWhite() {
-  QTest::mouseClick(wnd_->FBtn(), Qt::LeftButton, {}, QPoint(8, wnd_->FBtn()->height() / 2));
+  choose(wnd_->FBtn());
   QTest::keyClicks(wnd_->df1Edit(), "10");
   for (QLineEdit* field : {wnd_->df1Edit(), wnd_->df2Edit(), wnd_->zEdit()}) {
     const QImage shot = field->grab().toImage();
@@ -191,9 +192,7 @@ void DarkDesktopTest::fieldsAndCaptionsDrawDarkOnWhite() {
 
 // The frame looks the same with and without the focus.
 void DarkDesktopTest::resultFieldDrawsNoFocusRing() {
-  QTest::mouseClick(wnd_->ZBtn(), Qt::LeftButton, {}, QPoint(8, wnd_->ZBtn()->height() / 2));
-  QTest::keyClicks(wnd_->zEdit(), "1.96");
-  QTest::keyClick(wnd_->zEdit(), Qt::Key_Return);
+  calculateZ(*wnd_);
   QCOMPARE(wnd_->pEdit()->text(), QStringLiteral(".0500"));
   const QImage unfocused = wnd_->pEdit()->grab().toImage();
   QTest::mouseClick(wnd_->pEdit(), Qt::LeftButton, {}, QPoint(2, 2));

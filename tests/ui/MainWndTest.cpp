@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "tests/ui/ModalWatchdog.h"
+#include "tests/ui/UserSteps.h"
 #include "ui/Canvas.h"
 #include "ui/MainWnd.h"
 #include "ui/Pictures.h"
@@ -59,8 +60,6 @@ class MainWndTest : public QObject {
   void resultIsAnnouncedForScreenReaders();
 
  private:
-  void choose(QRadioButton* radio) { QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2)); }
-
   std::unique_ptr<MainWnd> wnd_;
   // Answers every message box of a test, so that an unexpected box fails
   // the test instead of blocking it.
@@ -469,9 +468,7 @@ void MainWndTest::lengthLimits() {
 }
 
 void MainWndTest::readOnlyResult() {
-  choose(wnd_->ZBtn());
-  QTest::keyClicks(wnd_->zEdit(), "1.96");
-  QTest::keyClick(wnd_->zEdit(), Qt::Key_Return);
+  calculateZ(*wnd_);
   QTest::keyClicks(wnd_->pEdit(), "5");
   QTest::keyClick(wnd_->pEdit(), Qt::Key_Backspace);
   QCOMPARE(wnd_->pEdit()->text(), QStringLiteral(".0500"));
@@ -514,9 +511,7 @@ void MainWndTest::clipboardShortcutsPassUnfiltered() {
 }
 
 void MainWndTest::pasteStillWithdrawsTheResult() {
-  choose(wnd_->ZBtn());
-  QTest::keyClicks(wnd_->zEdit(), "1.96");
-  QTest::keyClick(wnd_->zEdit(), Qt::Key_Return);
+  calculateZ(*wnd_);
   QVERIFY(wnd_->pEdit()->isVisible());
 
   QApplication::clipboard()->setText(QStringLiteral(" 2.5758299"));
@@ -530,9 +525,7 @@ void MainWndTest::pasteStillWithdrawsTheResult() {
 }
 
 void MainWndTest::chooseFAfterZResult() {
-  choose(wnd_->ZBtn());
-  QTest::keyClicks(wnd_->zEdit(), "1.96");
-  QTest::keyClick(wnd_->zEdit(), Qt::Key_Return);
+  calculateZ(*wnd_);
   QVERIFY(wnd_->TailText()->isVisible());
   choose(wnd_->FBtn());
   QVERIFY(!wnd_->pText()->isVisible());
@@ -642,9 +635,7 @@ void MainWndTest::resultIsAnnouncedForScreenReaders() {
   } counter(shown);
   announcement->installEventFilter(&counter);
 
-  choose(wnd_->ZBtn());
-  QTest::keyClicks(wnd_->zEdit(), "1.96");
-  QTest::keyClick(wnd_->zEdit(), Qt::Key_Return);
+  calculateZ(*wnd_);
   QCOMPARE(QApplication::focusWidget(), wnd_->zEdit());
   QVERIFY(announcement->isVisible());
   QCOMPARE(announcement->accessibleName(), QStringLiteral("p .0500, two-tailed"));

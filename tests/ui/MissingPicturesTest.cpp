@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "tests/ui/UserSteps.h"
 #include "ui/Canvas.h"
 #include "ui/MainWnd.h"
 #include "ui/Pictures.h"
@@ -26,9 +27,7 @@ class MissingPicturesTest : public QObject {
     QVERIFY(wnd.Canvas3()->backdrop().isNull());
     wnd.grab();  // paints every canvas
 
-    QTest::mouseClick(wnd.ZBtn(), Qt::LeftButton, {}, QPoint(8, 10));
-    QTest::keyClicks(wnd.zEdit(), "1.96");
-    QTest::keyClick(wnd.zEdit(), Qt::Key_Return);
+    calculateZ(wnd);
     QCOMPARE(wnd.pEdit()->text(), QStringLiteral(".0500"));
   }
 

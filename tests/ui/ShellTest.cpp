@@ -18,6 +18,7 @@
 
 #include <sys/stat.h>
 
+#include "tests/ui/UserSteps.h"
 #include "ui/Canvas.h"
 #include "ui/FileTypes.h"
 #include "ui/MainWnd.h"
@@ -159,7 +160,7 @@ void ShellTest::windowSystemCloseBeforeTheTimerCountsAsHide() {
 void ShellTest::aboutShowsTheSplashUntilAClickOrKey() {
   MainWnd& wnd = calculatorAfterSplash();
   SplashWnd* splash = SplashWnd::live();
-  QTest::mouseClick(wnd.TBtn(), Qt::LeftButton, {}, QPoint(8, 10));
+  choose(wnd.TBtn());
   QTest::keyClicks(wnd.df1Edit(), "10");
   QTest::keyClicks(wnd.zEdit(), "2.228");
   QTest::keyClick(wnd.zEdit(), Qt::Key_Return);
@@ -270,9 +271,7 @@ void ShellTest::menuOrderAndAboutEnabling() {
 void ShellTest::editCommandsActOnTheFocusedField() {
   MainWnd& wnd = calculatorAfterSplash();
   Menu& menu = Menu::shared();
-  QTest::mouseClick(wnd.ZBtn(), Qt::LeftButton, {}, QPoint(8, 10));
-  QTest::keyClicks(wnd.zEdit(), "1.96");
-  QTest::keyClick(wnd.zEdit(), Qt::Key_Return);
+  calculateZ(wnd);
   QVERIFY(wnd.pEdit()->isVisible());
 
   // The read-only result: Copy with a selection, nothing that would edit.
@@ -315,7 +314,7 @@ void ShellTest::editCommandsActOnTheFocusedField() {
 
 void ShellTest::editClearNeverClearsTheForm() {
   MainWnd& wnd = calculatorAfterSplash();
-  QTest::mouseClick(wnd.TBtn(), Qt::LeftButton, {}, QPoint(8, 10));
+  choose(wnd.TBtn());
   QTest::keyClicks(wnd.df1Edit(), "123");
   QTest::keyClicks(wnd.zEdit(), "2.5");
   wnd.df1Edit()->setFocus();
@@ -333,9 +332,7 @@ void ShellTest::editClearNeverClearsTheForm() {
 // read-only result.
 void ShellTest::noShortcutOrCommandChangesTheResult() {
   MainWnd& wnd = calculatorAfterSplash();
-  QTest::mouseClick(wnd.ZBtn(), Qt::LeftButton, {}, QPoint(8, 10));
-  QTest::keyClicks(wnd.zEdit(), "1.96");
-  QTest::keyClick(wnd.zEdit(), Qt::Key_Return);
+  calculateZ(wnd);
   QCOMPARE(wnd.pEdit()->text(), QStringLiteral(".0500"));
   QApplication::clipboard()->setText(QStringLiteral("1.96"));
   wnd.zEdit()->selectAll();
@@ -368,7 +365,7 @@ void ShellTest::noShortcutOrCommandChangesTheResult() {
 void ShellTest::enabledStatesFollowWithoutOpeningAMenu() {
   MainWnd& wnd = calculatorAfterSplash();
   QVERIFY(wnd.About()->isEnabled());
-  QTest::mouseClick(wnd.ZBtn(), Qt::LeftButton, {}, QPoint(8, 10));
+  choose(wnd.ZBtn());
   QVERIFY(!wnd.EditUndo()->isEnabled() && !wnd.EditCut()->isEnabled());
   QTest::keyClicks(wnd.zEdit(), "1.5");
   QVERIFY(wnd.EditUndo()->isEnabled());
