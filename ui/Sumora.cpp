@@ -22,13 +22,18 @@ Sumora::~Sumora() {
 }
 
 int Sumora::run(int& argc, char** argv) {
-  DeclareHighDpiSupport();
-  FileTypesList().append(FileTypes::Text());
-  Sumora app(argc, argv);
-  app.SetVersionData();
-  app.InstallMenuBar(Menu::shared());
+  const std::unique_ptr<Sumora> app = start(argc, argv);
   OpenDefaultWindow();
   return exec();
+}
+
+std::unique_ptr<Sumora> Sumora::start(int& argc, char** argv) {
+  DeclareHighDpiSupport();
+  FileTypesList().append(FileTypes::Text());
+  auto app = std::make_unique<Sumora>(argc, argv);
+  app->SetVersionData();
+  app->InstallMenuBar(Menu::shared());
+  return app;
 }
 
 void Sumora::DeclareHighDpiSupport() {

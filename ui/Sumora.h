@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QList>
 #include <QString>
+#include <memory>
 
 #include "ui/FileType.h"
 
@@ -17,10 +18,14 @@ class Sumora : public QApplication {
   Sumora(int& argc, char** argv);
   ~Sumora() override;
 
-  // Start-up in order: high-DPI support, the file type, the application
-  // object with its version data, the menu bar, then the splash window as
-  // the default window; then the event loop. Returns the exit code.
+  // The program: start(), then the splash window as the default window,
+  // then the event loop. Returns the exit code.
   static int run(int& argc, char** argv);
+
+  // Start-up up to the first window, in order: high-DPI support, the file
+  // type, the application object with its version data, the menu bar. The
+  // window tests start through here too, so a step added here is tested.
+  static std::unique_ptr<Sumora> start(int& argc, char** argv);
 
   // Quits with exit code 0, closing every window of the program; a second
   // request while quitting has no further effect.

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <memory>
 
+#include "tests/ui/SumoraTestMain.h"
 #include "tests/ui/UserSteps.h"
 #include "ui/InformationText.h"
 #include "ui/MainWnd.h"
@@ -222,5 +223,5 @@ void DarkDesktopTest::informationTextHidesFocusRingAndUnfocusedSelection() {
   QVERIFY2(!hasColour(unfocused, highlight), "the selection is painted without the focus");
 }
 
-QTEST_MAIN(DarkDesktopTest)
+SUMORA_TEST_MAIN(DarkDesktopTest)
 #include "DarkDesktopTest.moc"

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "tests/ui/ModalWatchdog.h"
+#include "tests/ui/SumoraTestMain.h"
 #include "tests/ui/UserSteps.h"
 #include "ui/Canvas.h"
 #include "ui/MainWnd.h"
@@ -668,5 +669,5 @@ void MainWndTest::resultIsAnnouncedForScreenReaders() {
   QCOMPARE(shown, 3);
 }
 
-QTEST_MAIN(MainWndTest)
+SUMORA_TEST_MAIN(MainWndTest)
 #include "MainWndTest.moc"

@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "tests/ui/SumoraTestMain.h"
 #include "tests/ui/UserSteps.h"
 #include "ui/Canvas.h"
 #include "ui/MainWnd.h"
@@ -41,5 +42,5 @@ class MissingPicturesTest : public QObject {
   }
 };
 
-QTEST_MAIN(MissingPicturesTest)
+SUMORA_TEST_MAIN(MissingPicturesTest)
 #include "MissingPicturesTest.moc"

@@ -18,6 +18,7 @@
 
 #include <sys/stat.h>
 
+#include "tests/ui/SumoraTestMain.h"
 #include "tests/ui/UserSteps.h"
 #include "ui/Canvas.h"
 #include "ui/FileTypes.h"
@@ -543,14 +544,5 @@ void ShellTest::quitPaths() {
   QVERIFY(MainWnd::live() == nullptr || !MainWnd::live()->isVisible());
 }
 
-int main(int argc, char* argv[]) {
-  Sumora::DeclareHighDpiSupport();
-  Sumora::FileTypesList().append(FileTypes::Text());
-  Sumora app(argc, argv);
-  app.SetVersionData();
-  app.InstallMenuBar(Menu::shared());
-  ShellTest test;
-  return QTest::qExec(&test, argc, argv);
-}
-
+SUMORA_TEST_MAIN(ShellTest)
 #include "ShellTest.moc"
