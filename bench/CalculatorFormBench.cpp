@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "calculator/CalculatorForm.h"
-#include "calculator/MemoryView.h"
+#include "tests/support/MemoryView.h"
 
 namespace {
 

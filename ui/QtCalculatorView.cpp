@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 #include "ui/MainWnd.h"
 #include "ui/Menu.h"
@@ -30,6 +31,8 @@ void QtCalculatorView::setVisible(Control control, bool visible) { window_.contr
 
 void QtCalculatorView::setValue(Control radio, bool selected) {
   auto* button = window_.controlAs<QRadioButton>(radio);
+  // A value set by the program runs no selection, as a user's click would.
+  const QSignalBlocker quiet(button);
   // A checked auto-exclusive radio button refuses to be unchecked on its own.
   button->setAutoExclusive(false);
   button->setChecked(selected);

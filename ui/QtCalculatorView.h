@@ -18,6 +18,7 @@ class QtCalculatorView final : public calculator::CalculatorView {
   std::string text(calculator::Control field) const override;
   void setText(calculator::Control field, std::string_view text) override;
   void setVisible(calculator::Control control, bool visible) override;
+  // Sets the check mark only: other buttons keep theirs and no selection runs.
   void setValue(calculator::Control radio, bool selected) override;
   void setFocus(calculator::Control field) override;
   // A modal box titled "Sumora" with the line and one OK button; Return and

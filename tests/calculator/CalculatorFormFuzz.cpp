@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "calculator/CalculatorForm.h"
-#include "calculator/MemoryView.h"
+#include "tests/support/MemoryView.h"
 #include "tests/calculator/ExpectedMessages.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "calculator/Control.h"
-#include "calculator/MemoryView.h"
+#include "tests/support/MemoryView.h"
 #include "tests/calculator/ExpectedMessages.h"
 
 namespace {
@@ -72,7 +72,8 @@ TEST_F(CalculatorFormTest, StartsWithNoTestSelected) {
   }
   view.click(Control::CalcBtn);
   EXPECT_EQ(view.messages(), std::vector<std::string>{std::string(kNoTest)});
-  EXPECT_EQ(view.focus(), Control::zEdit);
+  // Calculate asks for the statistic field's focus, but it is hidden.
+  EXPECT_EQ(view.focus(), std::nullopt);
 }
 
 TEST_F(CalculatorFormTest, EventOpenEmptiesResultAndStatistic) {

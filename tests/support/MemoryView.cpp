@@ -1,4 +1,4 @@
-#include "calculator/MemoryView.h"
+#include "tests/support/MemoryView.h"
 
 #include "calculator/CalculatorForm.h"
 
@@ -67,7 +67,12 @@ void MemoryView::setVisible(Control control, bool visible) { visible_[index(cont
 
 void MemoryView::setValue(Control radio, bool selected) { values_[index(radio)] = selected; }
 
-void MemoryView::setFocus(Control field) { focus_ = field; }
+void MemoryView::setFocus(Control field) {
+  // As on screen, a hidden field (or one in a hidden group box) takes no focus.
+  const bool inDfBox = field == Control::df1Edit || field == Control::df2Edit;
+  if (!visible(field) || (inDfBox && !visible(Control::dfBox))) return;
+  focus_ = field;
+}
 
 void MemoryView::showMessage(std::string_view message) { messages_.emplace_back(message); }
 
