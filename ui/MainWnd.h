@@ -48,7 +48,7 @@ class MainWnd : public QMainWindow {
     return widget;
   }
 
-  // Controls, in creation order.
+  // Controls, in creation order; calculator/Control.h gives each one's role.
   QGroupBox* dfBox() const;
   QLineEdit* df1Edit() const;
   QLineEdit* df2Edit() const;
