@@ -28,38 +28,38 @@ using calculator::Control;
 
 namespace {
 
-using Kind = ControlSpec::Kind;
-using Face = ControlSpec::Face;
+using Kind = LayoutRow::Kind;
+using Face = LayoutRow::Face;
 
 // Sizes are points of the layout's 72-per-inch grid, one point to one
 // device-independent pixel, so that text fits the fixed control sizes on
 // every screen (a 96 dpi point would make 12-point text 16 pixels high).
-QFont fontFor(const ControlSpec& spec) {
-  QFont font = spec.face == Face::Courier ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QApplication::font();
-  font.setPixelSize(spec.points);
-  font.setBold(spec.bold);
-  font.setItalic(spec.italic);
+QFont fontFor(const LayoutRow& row) {
+  QFont font = row.face == Face::Courier ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QApplication::font();
+  font.setPixelSize(row.points);
+  font.setBold(row.bold);
+  font.setItalic(row.italic);
   return font;
 }
 
-QWidget* construct(const ControlSpec& spec, QWidget* parent) {
-  const QString text = QString::fromUtf8(spec.text);
-  switch (spec.kind) {
+QWidget* construct(const LayoutRow& row, QWidget* parent) {
+  const QString text = QString::fromUtf8(row.text);
+  switch (row.kind) {
     case Kind::GroupBox:
       return new QGroupBox(text, parent);
     case Kind::TextField:
     case Kind::ResultField: {
-      QLineEdit* field = spec.kind == Kind::ResultField ? new ResultField(parent) : new QLineEdit(parent);
-      field->setReadOnly(spec.kind == Kind::ResultField);
-      field->setMaxLength(spec.maxLength);
-      field->setAlignment(spec.alignment);
+      QLineEdit* field = row.kind == Kind::ResultField ? new ResultField(parent) : new QLineEdit(parent);
+      field->setReadOnly(row.kind == Kind::ResultField);
+      field->setMaxLength(row.maxLength);
+      field->setAlignment(row.alignment);
       field->setTextMargins(0, 0, 0, 0);
       return field;
     }
     case Kind::Label: {
       auto* label = new QLabel(text, parent);
       label->setTextFormat(Qt::PlainText);
-      label->setAlignment(spec.alignment);
+      label->setAlignment(row.alignment);
       return label;
     }
     case Kind::RadioButton:
@@ -160,24 +160,24 @@ void MainWnd::CreateControls() {
 
 void MainWnd::_CreateControls0() {
   QWidget* content = centralWidget();
-  for (const ControlSpec& spec : mainWndLayout()) {
-    QWidget* parent = spec.inside ? control(*spec.inside) : content;
-    QWidget* widget = construct(spec, parent);
-    widget->setObjectName(QString::fromLatin1(calculator::controlName(spec.id)));
-    controls_[static_cast<std::size_t>(spec.id)] = widget;
+  for (const LayoutRow& row : mainWndLayout()) {
+    QWidget* parent = row.inside ? control(*row.inside) : content;
+    QWidget* widget = construct(row, parent);
+    widget->setObjectName(QString::fromLatin1(calculator::controlName(row.id)));
+    controls_[static_cast<std::size_t>(row.id)] = widget;
 
-    QRect rect = spec.rect;
+    QRect rect = row.rect;
     if (parent != content) rect.translate(-parent->pos());
     widget->setGeometry(rect);
-    if (spec.face != Face::None) widget->setFont(fontFor(spec));
-    if (spec.color) {
+    if (row.face != Face::None) widget->setFont(fontFor(row));
+    if (row.color) {
       QPalette palette = widget->palette();
-      palette.setColor(QPalette::WindowText, *spec.color);
-      palette.setColor(QPalette::Text, *spec.color);
+      palette.setColor(QPalette::WindowText, *row.color);
+      palette.setColor(QPalette::Text, *row.color);
       widget->setPalette(palette);
     }
-    if (spec.accessibleName != nullptr) widget->setAccessibleName(QString::fromUtf8(spec.accessibleName));
-    widget->setVisible(spec.visible);
+    if (row.accessibleName != nullptr) widget->setAccessibleName(QString::fromUtf8(row.accessibleName));
+    widget->setVisible(row.visible);
   }
 
   Canvas1()->setBackdrop(SumoraTitle());

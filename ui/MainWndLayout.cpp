@@ -3,8 +3,8 @@
 #include "ui/Version.h"
 
 using calculator::Control;
-using Kind = ControlSpec::Kind;
-using Face = ControlSpec::Face;
+using Kind = LayoutRow::Kind;
+using Face = LayoutRow::Face;
 
 namespace {
 
@@ -14,7 +14,7 @@ const QColor kResultRed(200, 0, 0);
 const QColor kTailGrey(119, 119, 119);
 const QColor kCreditRed(162, 0, 2);
 
-const ControlSpec kLayout[] = {
+const LayoutRow kLayout[] = {
     {.id = Control::dfBox, .kind = Kind::GroupBox, .rect = {224, 160, 106, 106}, .visible = false,
      .face = Face::System},
     {.id = Control::df1Edit, .kind = Kind::TextField, .inside = Control::dfBox, .rect = {245, 186, 62, 20},
@@ -72,4 +72,4 @@ const ControlSpec kLayout[] = {
 
 }  // namespace
 
-std::span<const ControlSpec> mainWndLayout() { return kLayout; }
+std::span<const LayoutRow> mainWndLayout() { return kLayout; }

@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "ui/ControlSpec.h"
+#include "ui/LayoutRow.h"
 
 // The calculator window's 24 controls, in creation order: every group box
 // precedes its contents, and the order is the stacking order.
-std::span<const ControlSpec> mainWndLayout();
+std::span<const LayoutRow> mainWndLayout();

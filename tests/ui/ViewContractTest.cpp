@@ -25,8 +25,6 @@ using calculator::CalculatorView;
 using calculator::Control;
 using calculator::MemoryView;
 
-namespace {
-
 // Each window behind one face: the view the form uses, what the window
 // shows, and a user at it.
 class MemoryWindow {
@@ -104,21 +102,17 @@ class RealWindow {
   int beeps_ = 0;
 };
 
+namespace {
+
 template <class Window>
 class ViewContractTest : public testing::Test {
  protected:
   Window window;
 };
 
+// The test names carry the window's type: StartsAsTheWindowIsCreated<RealWindow>.
 using Windows = testing::Types<MemoryWindow, RealWindow>;
-class WindowNames {
- public:
-  template <class Window>
-  static std::string GetName(int) {
-    return std::is_same_v<Window, MemoryWindow> ? "MemoryView" : "QtCalculatorView";
-  }
-};
-TYPED_TEST_SUITE(ViewContractTest, Windows, WindowNames);
+TYPED_TEST_SUITE(ViewContractTest, Windows);
 
 const Control kFields[] = {Control::df1Edit, Control::df2Edit, Control::zEdit, Control::pEdit};
 const Control kRadios[] = {Control::ZBtn, Control::TBtn, Control::FBtn, Control::XBtn};
@@ -248,8 +242,10 @@ TYPED_TEST(ViewContractTest, CalculateWithoutATestShowsItsMessage) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Headless unless told otherwise; the test list is read this way too.
+  // Headless and without the accessibility bridge unless told otherwise, as
+  // the other window tests run; the test list is read this way too.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_ACCESSIBILITY")) qputenv("QT_ACCESSIBILITY", "0");
   const std::unique_ptr<Sumora> app = Sumora::start(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

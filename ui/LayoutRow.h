@@ -8,7 +8,7 @@
 
 // One row of the calculator window's layout table (MainWndLayout.cpp).
 // Rectangles are in window coordinates, also for controls inside a group box.
-struct ControlSpec {
+struct LayoutRow {
   enum class Kind { GroupBox, TextField, ResultField, Label, RadioButton, PushButton, Canvas, Separator };
   enum class Face { None, System, Courier };  // None: the control keeps the toolkit's font
 
