@@ -4,7 +4,6 @@
 #include <QStringList>
 
 #include "ui/InformationText.h"
-#include "ui/Menu.h"
 #include "ui/SharedInstance.h"
 #include "ui/Version.h"
 #include "ui/WindowSetup.h"

@@ -10,7 +10,6 @@
 
 #include "ui/Canvas.h"
 #include "ui/MainWnd.h"
-#include "ui/Menu.h"
 #include "ui/Pictures.h"
 #include "ui/SharedInstance.h"
 #include "ui/Version.h"
