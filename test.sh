@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Sumora and runs every test suite: once
-# normally, once under AddressSanitizer and UBSan, the core once more built
-# for Windows and run under Wine, then each fuzz target for a bounded time.
+# normally, once under AddressSanitizer and UBSan, once more built for Windows
+# and run under Wine (SUMORA_SKIP_WINDOWS=1 skips that, for a quick local
+# run), then each fuzz target for a bounded time.
 # Each build is a preset of CMakePresets.json, in build/<preset>.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -40,15 +41,24 @@ for seed in 20261213 "$(date +%s)"; do
 done
 unset LSAN_OPTIONS
 
-echo "== The engine and calculator built for Windows, tested under Wine =="
-cmake --preset mingw >/dev/null
-cmake --build --preset mingw -j "$jobs"
-# A new Wine prefix is made once, before the tests start side by side.
-WINEPREFIX=$PWD/build/mingw/wine WINEDEBUG=-all /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
-ctest --preset mingw -j "$jobs"
-# For the record: on how many grid points the Windows C library (as Wine
-# implements it) gives other bits than glibc.
-ctest --preset mingw -R grid -V | grep -E ' points: '
+echo "== Sumora for Windows, tested under Wine =="
+if [[ ${SUMORA_SKIP_WINDOWS:-} == 1 ]]; then
+  echo "SKIPPED: SUMORA_SKIP_WINDOWS=1 (a quick local run; CI never sets it)"
+else
+  # The static Qt it links: built once (about 45 minutes on two cores) and
+  # cached under ~/.cache; the last line printed is its prefix.
+  SUMORA_QT_WINDOWS=$(tools/build-qt-windows.sh | tee /dev/stderr | tail -n 1)
+  export SUMORA_QT_WINDOWS
+  cmake --preset windows >/dev/null
+  cmake --build --preset windows -j "$jobs"
+  # A new Wine prefix is made once, before the tests start side by side.
+  WINEPREFIX=$PWD/build/windows/wine WINEDEBUG=-all /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+  ctest --preset windows -j "$jobs"
+  # For the record: on how many grid points the Windows C library (as Wine
+  # implements it) gives other bits than glibc; and the packages' sizes.
+  ctest --preset windows -R grid -V | grep -E ' points: '
+  ls -l build/windows/packages/Sumora-* | awk '{printf "%s: %.1f MB\n", $NF, $5 / 1e6}'
+fi
 
 echo "== Fuzz =="
 cmake --preset fuzz >/dev/null

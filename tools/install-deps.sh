@@ -14,7 +14,9 @@ test_packages=(
   desktop-file-utils appstream           # desktop entry and metainfo validators
   binutils-mingw-w64-x86-64 dpkg-dev     # Windows resource check, Debian package
   lintian                                # the package against Debian policy
-  g++-mingw-w64-x86-64 googletest wine64 # the core built for Windows, its tests under Wine
+  g++-mingw-w64-x86-64 googletest wine64 # Sumora built for Windows, its tests under Wine
+  ninja-build patch xz-utils             # the static Qt for Windows, built from Debian's source
+  nsis file python3-pefile               # the Windows installer, and its checks
   xvfb openbox xdotool x11-utils procps  # end to end in a real X server
   dbus at-spi2-core python3-pyatspi      # driving and reading it as assistive tools do
   orca                                   # what a screen reader says

@@ -31,11 +31,27 @@ namespace {
 using Kind = LayoutRow::Kind;
 using Face = LayoutRow::Face;
 
+// The "courier" face: the desktop's fixed-width font. On Windows that is
+// Courier New, named outright so that it holds on every Qt platform plugin
+// there. (Qt's Windows plugin makes the application font, the "System"
+// face, the Windows user-interface font.)
+QFont monospacedFont() {
+#ifdef Q_OS_WIN
+  QFont font(QStringLiteral("Courier New"));
+  font.setStyleHint(QFont::TypeWriter);
+  return font;
+#else
+  return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+#endif
+}
+
 // Sizes are points of the layout's 72-per-inch grid, one point to one
 // device-independent pixel, so that text fits the fixed control sizes on
 // every screen (a 96 dpi point would make 12-point text 16 pixels high).
+//
+// "System" is the application font, which Qt takes from the desktop.
 QFont fontFor(const LayoutRow& row) {
-  QFont font = row.face == Face::Courier ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QApplication::font();
+  QFont font = row.face == Face::Courier ? monospacedFont() : QApplication::font();
   font.setPixelSize(row.points);
   font.setBold(row.bold);
   font.setItalic(row.italic);

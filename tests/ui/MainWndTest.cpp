@@ -194,7 +194,12 @@ void MainWndTest::captionsAndLooks() {
   QCOMPARE(wnd_->TailText()->palette().color(QPalette::WindowText), QColor(119, 119, 119));
   QCOMPARE(wnd_->Label1()->palette().color(QPalette::WindowText), QColor(162, 0, 2));
   QVERIFY(wnd_->pEdit()->isReadOnly());
+#ifdef Q_OS_WIN
+  const QString fixedFamily = QStringLiteral("Courier New");
+#else
   const QString fixedFamily = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+#endif
+  QCOMPARE(wnd_->zEdit()->font().family(), QApplication::font().family());
   QCOMPARE(wnd_->df1Edit()->font().family(), fixedFamily);
   QCOMPARE(wnd_->df2Edit()->font().family(), fixedFamily);
   for (QLineEdit* field : {wnd_->df1Edit(), wnd_->df2Edit(), wnd_->zEdit(), wnd_->pEdit()}) {

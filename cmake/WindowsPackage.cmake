@@ -1,0 +1,43 @@
+# What the Windows installer and zip carry beside the program, and how the
+# installer installs it: per machine into Program Files, with a Start-menu
+# entry and an uninstaller registered in Apps & features.
+
+# The statically linked Qt's licences and where its source is, which
+# tools/build-qt-windows.sh puts beside the Qt it builds.
+set(qt_licences "${QT6_INSTALL_PREFIX}/licenses")
+if(NOT EXISTS "${qt_licences}/SOURCE.txt")
+  message(FATAL_ERROR "The Qt at ${QT6_INSTALL_PREFIX} has no licenses/SOURCE.txt; "
+    "the packages must carry Qt's licences. Build Qt with tools/build-qt-windows.sh.")
+endif()
+install(DIRECTORY "${qt_licences}/" DESTINATION licenses/Qt)
+
+# Text files with Windows line ends and a .txt name, so that a double click
+# opens them in Notepad.
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt NEWLINE_STYLE CRLF)
+configure_file(${PROJECT_SOURCE_DIR}/resources/windows/README.txt.in README.txt @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+
+set(CPACK_GENERATOR NSIS ZIP)
+set(CPACK_PACKAGE_NAME Sumora)
+set(CPACK_PACKAGE_FILE_NAME Sumora-${SUMORA_VERSION}-win64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Sumora)
+set(CPACK_PACKAGE_EXECUTABLES Sumora Sumora)  # the Start-menu entry
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt)
+
+# A 64-bit installer: Debian's NSIS has the amd64-unicode stubs, and a 64-bit
+# Windows without its 32-bit layer (as Wine's wine64 is) runs no other.
+set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-XTarget amd64-unicode")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+set(CPACK_NSIS_DISPLAY_NAME Sumora)
+set(CPACK_NSIS_PACKAGE_NAME "Sumora ${SUMORA_VERSION}")
+set(CPACK_NSIS_INSTALLED_ICON_NAME Sumora.exe)
+set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/windows/sumora.ico)
+set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/windows/sumora.ico)
+set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# The installer also records its folder under Software\<vendor>\<product>;
+# the uninstaller removes that key, and here the vendor's key it leaves empty.
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "
+  DeleteRegKey SHCTX \"Software\\\\${CPACK_PACKAGE_VENDOR}\\\\Sumora ${SUMORA_VERSION}\"
+  DeleteRegKey /ifempty SHCTX \"Software\\\\${CPACK_PACKAGE_VENDOR}\"")

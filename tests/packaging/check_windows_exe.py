@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Reads the identity back from a built Sumora.exe: the version resource, the
+manifest and the icon group, as Windows' Explorer and loader see them.
+
+Usage: check_windows_exe.py Sumora.exe
+"""
+import re
+import sys
+
+import pefile
+
+RT_ICON, RT_GROUP_ICON, RT_MANIFEST = 3, 14, 24
+
+
+def resources(pe, kind):
+    """(id, data) of every resource of one type."""
+    for entry in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+        if entry.id != kind:
+            continue
+        for named in entry.directory.entries:
+            for language in named.directory.entries:
+                rva, size = language.data.struct.OffsetToData, language.data.struct.Size
+                yield named.id, pe.get_data(rva, size)
+
+
+def version_strings(pe):
+    strings = {}
+    for info in pe.FileInfo[0]:
+        if info.Key == b"StringFileInfo":
+            for table in info.StringTable:
+                strings["language/code page"] = table.LangID.decode()
+                strings.update({k.decode(): v.decode() for k, v in table.entries.items()})
+    return strings
+
+
+def icon_images(pe):
+    """(size, bits per pixel) of each image in the icon groups, as the
+    group directories (GRPICONDIR) list them."""
+    images = []
+    for _, data in resources(pe, RT_GROUP_ICON):
+        count = int.from_bytes(data[4:6], "little")
+        for i in range(count):
+            entry = data[6 + 14 * i: 20 + 14 * i]
+            images.append((entry[0] or 256, int.from_bytes(entry[6:8], "little")))
+    return sorted(images)
+
+
+def main(path):
+    pe = pefile.PE(path)
+    failures = []
+
+    def expect(what, actual, wanted):
+        if actual != wanted:
+            failures.append(f"{what}: {actual!r}, expected {wanted!r}")
+
+    fixed = pe.VS_FIXEDFILEINFO[0]
+    file_version = (fixed.FileVersionMS >> 16, fixed.FileVersionMS & 0xFFFF,
+                    fixed.FileVersionLS >> 16, fixed.FileVersionLS & 0xFFFF)
+    expect("fixed file version", file_version, (3, 0, 0, 0))
+    expect("debug, prerelease or patched flags", fixed.FileFlags & fixed.FileFlagsMask, 0)
+
+    strings = version_strings(pe)
+    for key, wanted in {
+        "FileVersion": "3.0.0.0", "ProductVersion": "3.0", "ProductName": "Sumora",
+        "FileDescription": "Sumora", "PackageInfo": "Sumora", "OriginalFilename": "Sumora.exe",
+        "InternalName": "", "Release": "Final",
+        "LongVersion": "Copyright (c) 2026 the Sumora developers",
+        "LegalCopyright": "Copyright (c) 2026 the Sumora developers",
+        "CompanyName": "The Sumora developers", "language/code page": "040904B0",
+    }.items():
+        expect(f"version string {key}", strings.get(key), wanted)
+
+    manifests = [data.decode("utf-8") for id_, data in resources(pe, RT_MANIFEST) if id_ == 1]
+    expect("application manifests (id 1)", len(manifests), 1)
+    manifest = re.sub(r"\s+", " ", manifests[0] if manifests else "")
+    for pattern in [
+        r'<assemblyIdentity type="win32" name="Sumora.exe" version="3.0.0.0"',
+        r'<requestedExecutionLevel level="asInvoker" uiAccess="false"/>',
+        r'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"',
+        r'<supportedOS Id="\{35138b9a-5d96-4fbd-8e2d-a2440225f93a\}"/>',  # 7
+        r'<supportedOS Id="\{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38\}"/>',  # 8
+        r'<supportedOS Id="\{1f676c76-80e1-4239-95bb-83d0f6d0da78\}"/>',  # 8.1
+        r'<supportedOS Id="\{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a\}"/>',  # 10
+        r'<dpiAware [^>]*>True/pm</dpiAware>',
+        r'<dpiAwareness [^>]*>permonitorv2,permonitor</dpiAwareness>',
+    ]:
+        if not re.search(pattern, manifest):
+            failures.append(f"manifest lacks {pattern}")
+
+    groups = [id_ for id_, _ in resources(pe, RT_GROUP_ICON)]
+    expect("icon groups", len(groups), 1)
+    expect("icon images", icon_images(pe),
+           sorted([(16, 8), (32, 8), (48, 8), (16, 32), (32, 32), (48, 32), (256, 32)]))
+    expect("icon images stored", len(list(resources(pe, RT_ICON))), 7)
+
+    # Nothing beyond Windows' own libraries.
+    imports = sorted(entry.dll.decode().lower() for entry in pe.DIRECTORY_ENTRY_IMPORT)
+    allowed = re.compile(r"(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comdlg32|imm32|"
+                         r"winmm|ws2_32|uxtheme|dwmapi|version|netapi32|userenv|uuid|shlwapi|"
+                         r"setupapi|d2d1|d3d11|d3d9|dxgi|dwrite|msvcrt|authz|mpr|wtsapi32|"
+                         r"api-ms-win-[a-z0-9-]+)\.dll")
+    foreign = [name for name in imports if not allowed.fullmatch(name)]
+    if foreign:
+        failures.append(f"needs DLLs that Windows does not bring: {foreign}")
+
+    if failures:
+        print("\n".join(failures))
+        sys.exit(1)
+    print(f"{path}: version {strings['FileVersion']}, manifest, {len(icon_images(pe))} icon images; "
+          f"imports only {', '.join(imports)}")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    main(sys.argv[1])

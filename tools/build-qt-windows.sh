@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Builds a static Qt for 64-bit Windows (MinGW-w64) from Debian's own
+# qt6-base source, of exactly the version of the installed qt6-base-dev, whose
+# tools (moc, rcc, uic) the cross build uses. Only what Sumora needs is built:
+# Core, Gui, Widgets, the windows platform plugin with accessibility, and
+# testlib with the offscreen plugin for the window tests.
+#
+# The result is cached under ~/.cache (XDG_CACHE_HOME), in a folder keyed by
+# the source version, the compiler and the configure options; a second run
+# finds it there in a moment. The prefix also holds, in licenses/, the licence
+# texts of Qt and of the code it bundles. The last line printed is the prefix.
+#
+# Usage: tools/build-qt-windows.sh [-j JOBS]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+toolchain=$root/cmake/mingw-w64-x86_64.cmake
+jobs=$(nproc)
+[[ ${1:-} == -j ]] && jobs=$2
+
+fail() { echo "build-qt-windows: $*" >&2; exit 1; }
+
+version=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null) ||
+  fail "qt6-base-dev is not installed: its version decides which Qt source to build"
+upstream=${version%-*}         # 6.4.2+dfsg
+qt_version=${upstream%%+*}     # 6.4.2
+cxx=x86_64-w64-mingw32-g++-posix
+command -v "$cxx" >/dev/null || fail "$cxx is missing (package g++-mingw-w64-x86-64)"
+
+# What the platform needs, nothing Sumora does not use. The repacked source
+# has no wintab.h, hence no tablet events; direct2d stays on, since switching
+# it off leaves QWindowsDirectWriteFontDatabase undefined at link time (6.4).
+configure_options=(
+  -static -static-runtime -release
+  -nomake examples -nomake tests
+  -no-pkg-config -no-icu -no-zstd -no-dbus -no-opengl
+  -qt-zlib -qt-pcre -qt-libpng -qt-harfbuzz -qt-freetype -no-libjpeg
+  -no-feature-network -no-feature-sql -no-feature-concurrent -no-feature-xml
+  -no-feature-printsupport -no-feature-vulkan -no-feature-tabletevent
+  -feature-testlib -feature-accessibility
+)
+
+compiler_id=$("$cxx" --version | head -n 1)
+key=$(printf '%s\n' "$version" "$compiler_id" "${configure_options[@]}" | cat - "$toolchain" |
+  sha256sum | cut -c1-12)
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/sumora/qt-windows
+prefix=$cache/$qt_version-$key
+
+if [[ -f $prefix/.complete ]]; then
+  echo "$prefix"
+  exit 0
+fi
+
+mkdir -p "$cache"
+work=$(mktemp -d "$cache/build.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+rm -rf "$prefix"
+
+echo "== Qt $version for Windows: not in the cache, building it into $prefix"
+
+# A private source list for the archive the installed package came from; the
+# system's apt configuration and lists are left alone.
+mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial"
+apt-cache policy qt6-base-dev | awk -v v="$version" '
+  $1 == "***" && $2 == v { here = 1; next }
+  here && /^ +[0-9]+ [a-z]+:\/\// { split($3, s, "/"); print "deb-src", $2, s[1], s[2]; next }
+  here && /^ +[0-9]+ \// { next }
+  here { exit }' >"$work/apt/sources.list"
+[[ -s $work/apt/sources.list ]] || fail "no archive offers qt6-base $version (apt-cache policy qt6-base-dev)"
+apt_options=(
+  -o Dir::Etc::SourceList="$work/apt/sources.list" -o Dir::Etc::SourceParts=/nonexistent
+  -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache="$work/apt/cache"
+  -o APT::Sandbox::User="$(id -un)" -qq
+)
+apt-get "${apt_options[@]}" update || fail "could not read the source index of $(cat "$work/apt/sources.list")"
+# apt checks every file against the signed index.
+(cd "$work" && apt-get "${apt_options[@]}" source --download-only "qt6-base=$version") ||
+  fail "the source of qt6-base $version cannot be had from $(cut -d' ' -f2 "$work/apt/sources.list" | sort -u)"
+
+echo "-- unpacking"
+mkdir "$work/src"
+tar -C "$work/src" --strip-components=1 -xf "$work"/qt6-base_"$upstream".orig.tar.*
+tar -C "$work/src" -xf "$work"/qt6-base_"$version".debian.tar.*
+# Debian's security fixes; the rest of its patches are about Linux packaging.
+mapfile -t patches < <(grep -iE '^cve-' "$work/src/debian/patches/series" || true)
+[[ ${#patches[@]} -gt 0 ]] || fail "no security patches named in Debian's series: look at debian/patches"
+for patch in "${patches[@]}"; do
+  echo "-- applying $patch"
+  patch -d "$work/src" -p1 --forward --quiet <"$work/src/debian/patches/$patch"
+done
+
+echo "-- configuring"
+mkdir "$work/build"
+(cd "$work/build" && "$work/src/configure" -prefix "$prefix" -qt-host-path /usr \
+  "${configure_options[@]}" -- \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) >"$work/configure.log" 2>&1 ||
+  { tail -n 40 "$work/configure.log" >&2; fail "configure failed"; }
+
+echo "-- building with $jobs jobs (about 45 minutes on two cores)"
+start=$SECONDS
+cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
+  { grep -E -m 20 'error|Error' "$work/build.log" >&2; tail -n 20 "$work/build.log" >&2; fail "build failed"; }
+cmake --install "$work/build" >/dev/null
+# A static link carries Qt into every copy of Sumora.exe: its licences and
+# where its source is go with it.
+python3 "$root/tools/qt_licences.py" "$work/src" "$version" "$prefix/licenses"
+printf '%s\n' "$version" "$compiler_id" "${configure_options[@]}" >"$prefix/.complete"
+echo "-- built in $((SECONDS - start)) s"
+echo "$prefix"
