@@ -25,8 +25,13 @@ set(CPACK_PACKAGE_EXECUTABLES Sumora Sumora)  # the Start-menu entry
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt)
 
 # A 64-bit installer: Debian's NSIS has the amd64-unicode stubs, and a 64-bit
-# Windows without its 32-bit layer (as Wine's wine64 is) runs no other.
-set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-XTarget amd64-unicode")
+# Windows without its 32-bit layer (as Wine's wine64 is) runs no other. The
+# target must be named before anything else in the script, so CMake's own
+# template gets it as its first line; CPack looks in CPACK_MODULE_PATH first.
+file(READ "${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in" template)
+string(REPLACE "; CPack install script" "Target amd64-unicode\n; CPack install script" template "${template}")
+file(WRITE "${PROJECT_BINARY_DIR}/nsis/NSIS.template.in" "${template}")
+set(CPACK_MODULE_PATH "${PROJECT_BINARY_DIR}/nsis")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_DISPLAY_NAME Sumora)
@@ -39,5 +44,5 @@ set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 # The installer also records its folder under Software\<vendor>\<product>;
 # the uninstaller removes that key, and here the vendor's key it leaves empty.
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "
-  DeleteRegKey SHCTX \"Software\\\\${CPACK_PACKAGE_VENDOR}\\\\Sumora ${SUMORA_VERSION}\"
-  DeleteRegKey /ifempty SHCTX \"Software\\\\${CPACK_PACKAGE_VENDOR}\"")
+  DeleteRegKey SHCTX 'Software\\\\${CPACK_PACKAGE_VENDOR}\\\\Sumora ${SUMORA_VERSION}'
+  DeleteRegKey /ifempty SHCTX 'Software\\\\${CPACK_PACKAGE_VENDOR}'")

@@ -143,11 +143,12 @@ use_calculator() {
   done
   [[ -n $box ]] || fail "no message box for an empty statistic field"
   xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
-  xdotool key --window "$box" ctrl+c
+  sleep 0.3
+  xdotool key ctrl+c
   local message; message=$(copied "$before")
   grep -qxF "Enter a Z value." <<<"${message//$'\r'/}" || fail "the message box copied: '$message'"
   echo "an empty field: the message box says \"Enter a Z value.\""
-  xdotool key --window "$box" Return
+  xdotool key Return
   sleep 0.5
   [[ -z $(xdotool search --onlyvisible --classname '^sumora\.exe$' 2>/dev/null | grep -vx "$window") ]] ||
     fail "the message box did not close on Return"
