@@ -4,9 +4,9 @@
 
 # The statically linked Qt's licences and where its source is, which
 # tools/build-qt-windows.sh puts beside the Qt it builds.
-set(qt_licences "${QT6_INSTALL_PREFIX}/licenses")
+set(qt_licences "${SUMORA_QT_WINDOWS}/licenses")
 if(NOT EXISTS "${qt_licences}/SOURCE.txt")
-  message(FATAL_ERROR "The Qt at ${QT6_INSTALL_PREFIX} has no licenses/SOURCE.txt; "
+  message(FATAL_ERROR "The Qt at ${SUMORA_QT_WINDOWS} has no licenses/SOURCE.txt; "
     "the packages must carry Qt's licences. Build Qt with tools/build-qt-windows.sh.")
 endif()
 install(DIRECTORY "${qt_licences}/" DESTINATION licenses/Qt)
@@ -21,6 +21,7 @@ set(CPACK_GENERATOR NSIS ZIP)
 set(CPACK_PACKAGE_NAME Sumora)
 set(CPACK_PACKAGE_FILE_NAME Sumora-${SUMORA_VERSION}-win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Sumora)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Sumora)  # ...\CurrentVersion\Uninstall\Sumora
 set(CPACK_PACKAGE_EXECUTABLES Sumora Sumora)  # the Start-menu entry
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt)
 
@@ -35,7 +36,7 @@ set(CPACK_MODULE_PATH "${PROJECT_BINARY_DIR}/nsis")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_DISPLAY_NAME Sumora)
-set(CPACK_NSIS_PACKAGE_NAME "Sumora ${SUMORA_VERSION}")
+set(CPACK_NSIS_PACKAGE_NAME Sumora)  # also the Start-menu folder
 set(CPACK_NSIS_INSTALLED_ICON_NAME Sumora.exe)
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/windows/sumora.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/windows/sumora.ico)
@@ -44,5 +45,5 @@ set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 # The installer also records its folder under Software\<vendor>\<product>;
 # the uninstaller removes that key, and here the vendor's key it leaves empty.
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "
-  DeleteRegKey SHCTX 'Software\\\\${CPACK_PACKAGE_VENDOR}\\\\Sumora ${SUMORA_VERSION}'
+  DeleteRegKey SHCTX 'Software\\\\${CPACK_PACKAGE_VENDOR}\\\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}'
   DeleteRegKey /ifempty SHCTX 'Software\\\\${CPACK_PACKAGE_VENDOR}'")

@@ -9,6 +9,7 @@
 #   wine.sh installer Sumora-V-win64.exe   silent install, use, silent uninstall
 #   wine.sh zip Sumora-V-win64.zip         unpacked into a new folder and used
 set -euo pipefail
+[[ -z ${SUMORA_TRACE:-} ]] || set -x
 mode=$1
 subject=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
@@ -209,8 +210,8 @@ case $mode in
     [[ -f $shortcut ]] || fail "no Start-menu entry Sumora: $(find "$WINEPREFIX/drive_c" -name '*.lnk')"
     strings -el "$shortcut" | grep -qi 'Program Files\\Sumora\\Sumora.exe' ||
       grep -qai 'Program Files\\Sumora\\Sumora.exe' "$shortcut" || fail "the Start-menu entry does not start Sumora.exe"
-    uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sumora 3.0'
-    entry=$(wine64 reg query "$uninstall_key" 2>/dev/null | tr -d '\r')
+    uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sumora'
+    entry=$(wine64 reg query "$uninstall_key" 2>/dev/null | tr -d '\r' || true)
     for value in 'DisplayName +REG_SZ +Sumora$' 'DisplayVersion +REG_SZ +3.0$' \
                  'Publisher +REG_SZ +The Sumora developers$' 'DisplayIcon +REG_SZ +C:\\Program Files\\Sumora\\Sumora.exe$' \
                  'UninstallString +REG_SZ +"C:\\Program Files\\Sumora\\Uninstall.exe"$'; do
@@ -218,8 +219,20 @@ case $mode in
     done
     echo "installed into Program Files with a Start-menu entry and an Apps & features entry"
 
-    echo "-- the installed Sumora, started from its Start-menu entry"
-    use_calculator wine64 start /wait /unix "$shortcut"
+    echo "-- the Start-menu entry starts Sumora"
+    # start returns at once for a shortcut: no exit code to be had this way.
+    wine64 start /unix "$shortcut"
+    for _ in $(seq 300); do window=$(first_window '^600x'); [[ -n $window ]] && break; sleep 0.1; done
+    [[ -n $window ]] || fail "the Start-menu entry showed no calculator window"
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    sleep 0.5
+    xdotool key ctrl+q
+    for _ in $(seq 100); do pgrep -f '^C:.Program Files.Sumora.Sumora\.exe' >/dev/null || break; sleep 0.1; done
+    ! pgrep -f '^C:.Program Files.Sumora.Sumora\.exe' >/dev/null || fail "Sumora started from the Start menu did not quit on Ctrl+Q"
+    echo "started from the Start menu, quit with Ctrl+Q"
+
+    echo "-- the installed Sumora"
+    use_calculator wine64 "C:\\Program Files\\Sumora\\Sumora.exe"
 
     echo "-- silent uninstall"
     wine64 "$installed/Uninstall.exe" /S || fail "the uninstaller failed with exit code $?"

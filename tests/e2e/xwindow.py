@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Reads what an X window shows, for the runs under Wine, where no
 accessibility bus reaches the program.
 

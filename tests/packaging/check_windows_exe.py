@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Reads the identity back from a built Sumora.exe: the version resource, the
 manifest and the icon group, as Windows' Explorer and loader see them.
 
@@ -97,7 +97,7 @@ def main(path):
     imports = sorted(entry.dll.decode().lower() for entry in pe.DIRECTORY_ENTRY_IMPORT)
     allowed = re.compile(r"(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comdlg32|imm32|"
                          r"winmm|ws2_32|uxtheme|dwmapi|version|netapi32|userenv|uuid|shlwapi|"
-                         r"setupapi|d2d1|d3d11|d3d9|dxgi|dwrite|msvcrt|authz|mpr|wtsapi32|"
+                         r"setupapi|shcore|d2d1|d3d11|d3d9|dxgi|dwrite|msvcrt|authz|mpr|wtsapi32|"
                          r"api-ms-win-[a-z0-9-]+)\.dll")
     foreign = [name for name in imports if not allowed.fullmatch(name)]
     if foreign:

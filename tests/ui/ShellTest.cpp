@@ -16,7 +16,9 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 
 #include "tests/ui/SumoraTestMain.h"
 #include "tests/ui/UserSteps.h"
@@ -473,12 +475,19 @@ void ShellTest::informationTextSurvivesEveryPaste() {
   text->paste();
   QCOMPARE(text->toPlainText(), initial);
 
+  // Names that block or never end when read: a FIFO and an endless device;
+  // on Windows the console's input and the null device.
+#ifdef Q_OS_WIN
+  const QStringList hostile{QStringLiteral("CON"), QStringLiteral("//./NUL")};
+#else
   QTemporaryDir folder;
   const QString fifo = folder.filePath(QStringLiteral("fifo"));
   QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QStringList hostile{fifo, QStringLiteral("/dev/zero")};
+#endif
   const QString picture = QCoreApplication::applicationDirPath() + QStringLiteral("/resources/Curve.png");
   QVERIFY(QFile::exists(picture));
-  for (const QString& source : {fifo, QStringLiteral("/dev/zero"), QUrl::fromLocalFile(picture).toString()}) {
+  for (const QString& source : hostile + QStringList{QUrl::fromLocalFile(picture).toString()}) {
     auto* html = new QMimeData;
     html->setHtml(QStringLiteral("<p>before<img src=\"%1\">after</p>").arg(source));
     clipboard->setMimeData(html);
