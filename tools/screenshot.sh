@@ -25,7 +25,16 @@ sleep 1
 openbox >/dev/null 2>&1 &
 sleep 1
 "${run[@]}" &
-window=$(xdotool search --sync --onlyvisible --name '^Sumora$' | head -n 1)
+# The calculator window: the one 600 pixels wide (under Wine the splash is
+# named Sumora too).
+window=""
+for _ in $(seq 300); do
+  for id in $(xdotool search --onlyvisible --name '^Sumora$' 2>/dev/null || true); do
+    [[ $(xwininfo -id "$id" | awk '/Width:/ {print $2}') == 600 ]] && window=$id
+  done
+  [[ -n $window ]] && break
+  sleep 0.1
+done
 xdotool windowactivate --sync "$window"
 sleep 0.5
 

@@ -32,8 +32,11 @@ void setUpWindow(QWidget& window, const QString& name, const QString& title, Win
   window.setWindowTitle(title);
   switch (frame) {
     case WindowFrame::Document:
+      // The fixed-size hint gives the window Windows' thin border, which
+      // offers no resizing; other platforms ignore it.
       window.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                            Qt::MSWindowsFixedSizeDialogHint);
       break;
     case WindowFrame::Plain:
       window.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);

@@ -86,6 +86,13 @@ use_calculator() {
   echo "the splash, then the calculator after $((SECONDS - start)) s"
   [[ -z $(first_window '^350x200$') ]] || fail "the splash is still shown beside the calculator"
 
+  # What the window's Windows style allows, as Wine tells the window manager
+  # (Motif hints): neither resizing (0x2) nor maximising (0x10).
+  local functions
+  functions=$(xprop -id "$window" _MOTIF_WM_HINTS | sed 's/.*= //' | cut -d, -f2)
+  (( (functions & 0x12) == 0 )) || fail "the calculator window can be resized or maximised (Motif functions $functions)"
+  echo "the calculator window can be neither resized nor maximised"
+
   xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
   sleep 0.5
   content_y=$(( $(xwininfo -id "$window" | awk '/Height:/ {print $2}') - 400 ))

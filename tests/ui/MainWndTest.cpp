@@ -105,6 +105,7 @@ void MainWndTest::window() {
   QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
   QVERIFY(flags & Qt::WindowMinimizeButtonHint);
   QVERIFY(flags & Qt::WindowCloseButtonHint);
+  QVERIFY(flags & Qt::MSWindowsFixedSizeDialogHint);  // no resizing border on Windows
   const QImage shot = wnd_->centralWidget()->grab().toImage();
   QCOMPARE(shot.pixelColor(595, 395), QColor(Qt::white));
   QCOMPARE(wnd_->btn(), 0);
