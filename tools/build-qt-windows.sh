@@ -71,10 +71,11 @@ apt_options=(
   -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache="$work/apt/cache"
   -o APT::Sandbox::User="$(id -un)" -qq
 )
-apt-get "${apt_options[@]}" update || fail "could not read the source index of $(cat "$work/apt/sources.list")"
+apt-get "${apt_options[@]}" update 2>"$work/apt.log" ||
+  fail "could not read the source index of $(cut -d' ' -f2-3 "$work/apt/sources.list" | sort -u | tr '\n' ' ')"
 # apt checks every file against the signed index.
-(cd "$work" && apt-get "${apt_options[@]}" source --download-only "qt6-base=$version") ||
-  fail "the source of qt6-base $version cannot be had from $(cut -d' ' -f2 "$work/apt/sources.list" | sort -u)"
+(cd "$work" && apt-get "${apt_options[@]}" source --download-only "qt6-base=$version") 2>>"$work/apt.log" ||
+  fail "the source of qt6-base $version cannot be had from $(cut -d' ' -f2 "$work/apt/sources.list" | sort -u | tr '\n' ' ')"
 
 echo "-- unpacking"
 mkdir "$work/src"

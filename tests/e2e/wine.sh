@@ -62,7 +62,8 @@ field_text() {
   copied "$before"
 }
 
-beeps() { grep -c 'MessageBeep' "$work/stderr" || true; }
+# Calls of MessageBeep(MB_OK), the system's default sound, in Wine's relay log.
+beeps() { grep -cE 'Call user32\.MessageBeep\(0+\)' "$work/stderr" || true; }
 
 # Starts the program ($@ is the command) and uses it as a person would.
 use_calculator() {
@@ -110,10 +111,10 @@ use_calculator() {
   local beeps_before; beeps_before=$(beeps)
   xdotool type --delay 80 "a"        # refused, with the system beep
   sleep 0.3
-  (( $(beeps) > beeps_before )) || fail "a refused key did not beep (MessageBeep)"
+  (( $(beeps) == beeps_before + 1 )) || fail "a refused key did not beep once with the system sound"
   xdotool type --delay 80 "2.576"
   [[ $(field_text 500 196) == "2.576" ]] || fail "the statistic field reads '$(field_text 500 196)'"
-  echo "a letter in the statistic field is refused with MessageBeep"
+  echo "a letter in the statistic field is refused with the system sound, MessageBeep(MB_OK)"
   xdotool key Return
   sleep 0.5
   local p; p=$(field_text 500 241)
