@@ -21,7 +21,13 @@ openbox >/dev/null 2>&1 &
 
 export PATH=/usr/lib/wine:$PATH
 export WINEPREFIX=$work/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-fail() { echo "FAIL: $*"; [[ -s $work/stderr ]] && { echo "the program printed:"; head -c 2000 "$work/stderr"; }; exit 1; }
+# Prints what the program wrote, less the relay log of its beeps.
+fail() {
+  echo "FAIL: $*"
+  echo "the program printed:"
+  grep -vE '^[0-9a-f]{4}:(Call|Ret|trace:relay)' "$work/stderr" 2>/dev/null | head -c 2000 || true
+  exit 1
+}
 
 new_prefix() {
   local start=$SECONDS

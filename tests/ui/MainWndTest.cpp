@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QLocale>
 #include <QFrame>
 #include <QGroupBox>
 #include <QInputMethodEvent>
@@ -73,7 +74,14 @@ class MainWndTest : public QObject {
 // rather than passing under "C".
 void MainWndTest::initTestCase() {
   const QByteArray wanted = qgetenv("SUMORA_REQUIRE_LOCALE");
+#ifdef Q_OS_WIN
+  // A Windows program takes its locale from the user's settings (under
+  // Wine, from the Unix locale), not from setlocale.
+  const QByteArray system = QLocale::system().name().toLatin1() + ".UTF-8";
+  const char* active = system.constData();
+#else
   const char* active = std::setlocale(LC_ALL, nullptr);
+#endif
   if (!wanted.isEmpty() && (active == nullptr || wanted != active)) {
     QSKIP(qPrintable(QStringLiteral("locale %1 is not available on this machine").arg(QString::fromLatin1(wanted))));
   }
