@@ -45,9 +45,11 @@ echo "== Sumora for Windows, tested under Wine =="
 if [[ ${SUMORA_SKIP_WINDOWS:-} == 1 ]]; then
   echo "SKIPPED: SUMORA_SKIP_WINDOWS=1 (a quick local run; CI never sets it)"
 else
-  # The static Qt it links: built once (about 45 minutes on two cores) and
-  # cached under ~/.cache; the last line printed is its prefix.
-  SUMORA_QT_WINDOWS=$(tools/build-qt-windows.sh | tee /dev/stderr | tail -n 1)
+  # The static Qt it links: built once (about half an hour on two cores) and
+  # cached under ~/.cache. Run again, it finds the cache at once and prints
+  # only its prefix.
+  tools/build-qt-windows.sh
+  SUMORA_QT_WINDOWS=$(tools/build-qt-windows.sh | tail -n 1)
   export SUMORA_QT_WINDOWS
   cmake --preset windows >/dev/null
   cmake --build --preset windows -j "$jobs"
