@@ -45,7 +45,7 @@ echo "== Sumora for Windows, tested under Wine =="
 if [[ ${SUMORA_SKIP_WINDOWS:-} == 1 ]]; then
   echo "SKIPPED: SUMORA_SKIP_WINDOWS=1 (a quick local run; CI never sets it)"
 else
-  # The static Qt it links: built once (about half an hour on two cores) and
+  # The static Qt it links: built once (about 35 minutes on two cores) and
   # cached under ~/.cache. Run again, it finds the cache at once and prints
   # only its prefix.
   tools/build-qt-windows.sh

@@ -97,7 +97,7 @@ mkdir "$work/build"
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) >"$work/configure.log" 2>&1 ||
   { tail -n 40 "$work/configure.log" >&2; fail "configure failed"; }
 
-echo "-- building with $jobs jobs (about 45 minutes on two cores)"
+echo "-- building with $jobs jobs (about 35 minutes on two cores)"
 start=$SECONDS
 cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
   { grep -E -m 20 'error|Error' "$work/build.log" >&2; tail -n 20 "$work/build.log" >&2; fail "build failed"; }
