@@ -49,11 +49,14 @@ first_window() { windows_of_program | awk -v size="$1" '$1 ~ size {print $2}' | 
 
 click() { xdotool mousemove --window "$window" "$1" "$(( $2 + content_y ))" click 1; sleep 0.4; }
 
-# The clipboard's text after Ctrl+C, which Wine hands over a moment later.
+clipboard() { timeout 2 xclip -o -selection clipboard 2>/dev/null || true; }
+
+# The clipboard's text after Ctrl+C, which Wine hands over a moment later:
+# the first text that differs from $1, the text before.
 copied() {
   local text=""
   for _ in $(seq 20); do
-    text=$(timeout 2 xclip -o -selection clipboard 2>/dev/null || true)
+    text=$(clipboard)
     [[ -n $text && $text != "${1:-}" ]] && break
     sleep 0.1
   done
@@ -62,7 +65,7 @@ copied() {
 
 # The text of the field at content position (x, y): click, Ctrl+A, Ctrl+C.
 field_text() {
-  local before; before=$(timeout 2 xclip -o -selection clipboard 2>/dev/null || true)
+  local before; before=$(clipboard)
   click "$1" "$2"
   xdotool key ctrl+a ctrl+c
   copied "$before"
@@ -148,7 +151,7 @@ use_calculator() {
 
   # An empty statistic field: a message box, whose text Ctrl+C copies.
   click 90 174                       # Z empties the fields
-  local before; before=$(timeout 2 xclip -o -selection clipboard 2>/dev/null || true)
+  local before; before=$(clipboard)
   click 100 365
   local box=""
   for _ in $(seq 30); do
@@ -222,8 +225,7 @@ case $mode in
     done
     shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Sumora/Sumora.lnk"
     [[ -f $shortcut ]] || fail "no Start-menu entry Sumora: $(find "$WINEPREFIX/drive_c" -name '*.lnk')"
-    strings -el "$shortcut" | grep -qi 'Program Files\\Sumora\\Sumora.exe' ||
-      grep -qai 'Program Files\\Sumora\\Sumora.exe' "$shortcut" || fail "the Start-menu entry does not start Sumora.exe"
+    grep -qaF 'Program Files\Sumora\Sumora.exe' "$shortcut" || fail "the Start-menu entry does not start Sumora.exe"
     uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sumora'
     entry=$(wine64 reg query "$uninstall_key" 2>/dev/null | tr -d '\r' || true)
     for value in 'DisplayName +REG_SZ +Sumora$' 'DisplayVersion +REG_SZ +3.0$' \

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Windows installer and zip with cpack and takes each through the
 # Wine end-to-end run: the installer installed silently, used and uninstalled,
-# the zip unpacked and used. Prints their sizes.
+# the zip unpacked and used.
 #   wine_packages.sh path/to/build/windows
 set -euo pipefail
 build=$(realpath "$1")
@@ -12,7 +12,6 @@ cpack --config "$build/CPackConfig.cmake" -B "$out" >"$build/cpack.log" 2>&1 ||
   { tail -n 30 "$build/cpack.log"; echo "FAIL: cpack"; exit 1; }
 installer=$(ls "$out"/Sumora-*-win64.exe)
 zip=$(ls "$out"/Sumora-*-win64.zip)
-ls -l "$installer" "$zip" | awk '{printf "%s: %.1f MB\n", $NF, $5 / 1e6}'
 file "$installer" | grep -q 'PE32+ executable' || { echo "FAIL: the installer is not a 64-bit program: $(file "$installer")"; exit 1; }
 "$here/wine.sh" installer "$installer"
 "$here/wine.sh" zip "$zip"
