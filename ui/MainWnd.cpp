@@ -232,8 +232,11 @@ void MainWnd::attachHandlers() {
 // clicked). Running it on the check mark keeps the two in step. A click on
 // the button already selected changes no check mark and runs it again.
 void MainWnd::attachSelection(QRadioButton* radio, void (MainWnd::*action)()) {
+  radio->installEventFilter(this);
   connect(radio, &QAbstractButton::toggled, this, [this, action](bool checked) {
-    if (checked) (this->*action)();
+    if (!checked) return;
+    (this->*action)();
+    focusAfterSelection_ = QApplication::focusWidget();
   });
   connect(radio, &QAbstractButton::pressed, this,
           [this, radio] { pressedWhileSelected_ = radio->isChecked() ? radio : nullptr; });
@@ -375,8 +378,28 @@ void MainWnd::filterCommit(Control field, QInputMethodEvent& event) {
   if (kept != commit) event.setCommitString(kept, event.replacementStart(), event.replacementLength());
 }
 
+// An arrow key in the radio group selects the next button and then, in Qt,
+// gives that button the focus, after the selection has put it in the first
+// field. The selection's focus is given back once Qt is done.
+bool MainWnd::arrowKeyInTestGroup(QObject& radio, QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right: break;
+    default: return false;
+  }
+  focusAfterSelection_ = nullptr;
+  static_cast<QObject&>(radio).event(&event);
+  if (focusAfterSelection_ != nullptr) focusAfterSelection_->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
 bool MainWnd::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::KeyPress && qobject_cast<QRadioButton*>(watched) != nullptr) {
+    return arrowKeyInTestGroup(*watched, *static_cast<QKeyEvent*>(event));
+  }
   if (type == QEvent::HideToParent && watched == pEdit()) withdrawResultAnnouncement();
   if (type == QEvent::KeyPress || type == QEvent::InputMethod) {
     for (Control field : {Control::df1Edit, Control::df2Edit, Control::zEdit, Control::pEdit}) {

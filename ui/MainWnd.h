@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -16,6 +17,7 @@ class QFrame;
 class QMenu;
 class QGroupBox;
 class QInputMethodEvent;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -130,10 +132,12 @@ class MainWnd : public QMainWindow {
   void announceResult();
   void withdrawResultAnnouncement();
   void filterCommit(calculator::Control field, QInputMethodEvent& event);
+  bool arrowKeyInTestGroup(QObject& radio, QKeyEvent& event);
 
   QtCalculatorView view_;
   calculator::CalculatorForm form_;
   std::array<QWidget*, calculator::kControlCount> controls_{};
   QRadioButton* pressedWhileSelected_ = nullptr;
+  QPointer<QWidget> focusAfterSelection_;
   Announcement* announcement_ = nullptr;
 };

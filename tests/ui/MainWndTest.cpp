@@ -36,6 +36,7 @@ class MainWndTest : public QObject {
   void layout();
   void captionsAndLooks();
   void tabOrder();
+  void arrowKeysInTheTestGroup();
   void accessibleNames();
   void pictures();
 
@@ -233,6 +234,41 @@ void MainWndTest::tabOrder() {
     visited << QApplication::focusWidget()->objectName();
   }
   QCOMPARE(visited, (QStringList{"df2Edit", "FBtn", "CalcBtn", "ClearBtn", "zEdit", "df1Edit", "df2Edit"}));
+  QCOMPARE(beeps_, 0);
+}
+
+// Before any selection Up and Down only move among the radio buttons. Once
+// a test is selected, they select the button above or below, and the focus
+// goes to its first field as after any selection; Tab leads back to the
+// group's checked button.
+void MainWndTest::arrowKeysInTheTestGroup() {
+  wnd_->ZBtn()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(wnd_->ZBtn(), Qt::Key_Down);
+  QCOMPARE(QApplication::focusWidget(), wnd_->TBtn());
+  QCOMPARE(wnd_->btn(), 0);
+  QTest::keyClick(wnd_->TBtn(), Qt::Key_Space);
+  QCOMPARE(wnd_->btn(), 2);
+  QCOMPARE(QApplication::focusWidget(), wnd_->df1Edit());
+
+  QTest::keyClick(wnd_->df1Edit(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), wnd_->TBtn());
+  QTest::keyClick(wnd_->TBtn(), Qt::Key_Down);
+  QCOMPARE(wnd_->btn(), 3);
+  QTest::keyClicks(QApplication::focusWidget(), "5");
+  QCOMPARE(wnd_->df1Edit()->text(), QStringLiteral("5"));
+
+  QTest::keyClick(wnd_->df1Edit(), Qt::Key_Tab);
+  QTest::keyClick(wnd_->df2Edit(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), wnd_->FBtn());
+  QTest::keyClick(wnd_->FBtn(), Qt::Key_Up);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), wnd_->TBtn());
+  // The buttons stand in one column: Left and Right find no neighbour.
+  QTest::keyClick(wnd_->TBtn(), Qt::Key_Left);
+  QCOMPARE(QApplication::focusWidget(), wnd_->TBtn());
+  QTest::keyClick(wnd_->TBtn(), Qt::Key_Up);
+  QCOMPARE(wnd_->btn(), 1);
+  QCOMPARE(QApplication::focusWidget(), wnd_->zEdit());
   QCOMPARE(beeps_, 0);
 }
 
@@ -618,8 +654,11 @@ void MainWndTest::everyRouteSelectsTheTest() {
   QVERIFY(t->isChecked() && !wnd_->FBtn()->isChecked());
   QVERIFY(wnd_->df1Edit()->text().isEmpty() && wnd_->df2Edit()->text().isEmpty() && wnd_->zEdit()->text().isEmpty());
   QVERIFY(wnd_->df1Edit()->isVisible() && !wnd_->df2Edit()->isVisible() && !wnd_->Ntext()->isVisible());
-  // Arrow keys keep the focus in the group, so that they go on choosing.
-  QCOMPARE(QApplication::focusWidget(), route == QLatin1String("arrow key") ? static_cast<QWidget*>(t) : wnd_->df1Edit());
+  // Every route, arrow keys included, leaves the focus in the first field,
+  // so that typing goes on there.
+  QCOMPARE(QApplication::focusWidget(), wnd_->df1Edit());
+  QTest::keyClicks(QApplication::focusWidget(), "5");
+  QCOMPARE(wnd_->df1Edit()->text(), QStringLiteral("5"));
 
   // The selected button clicked again runs its selection again.
   QTest::keyClicks(wnd_->df1Edit(), "12");
