@@ -34,7 +34,7 @@ enum class Control {
 
 inline constexpr int kControlCount = static_cast<int>(Control::Label1) + 1;
 
-// The control's name as the window knows it ("zEdit").
+// The control's name as the window knows it ("zEdit"); see ControlFacts.h.
 std::string_view controlName(Control control);
 
 }  // namespace calculator

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <optional>
 
+#include "calculator/ControlFacts.h"
 #include "ui/Announcement.h"
 #include "ui/Canvas.h"
 #include "ui/MainWndLayout.h"
@@ -67,7 +68,6 @@ QWidget* construct(const LayoutRow& row, QWidget* parent) {
     case Kind::ResultField: {
       QLineEdit* field = row.kind == Kind::ResultField ? new ResultField(parent) : new QLineEdit(parent);
       field->setReadOnly(row.kind == Kind::ResultField);
-      field->setMaxLength(row.maxLength);
       field->setAlignment(row.alignment);
       field->setTextMargins(0, 0, 0, 0);
       return field;
@@ -177,10 +177,12 @@ void MainWnd::CreateControls() {
 void MainWnd::_CreateControls0() {
   QWidget* content = centralWidget();
   for (const LayoutRow& row : mainWndLayout()) {
-    QWidget* parent = row.inside ? control(*row.inside) : content;
+    const calculator::ControlFacts& facts = calculator::factsOf(row.id);
+    QWidget* parent = facts.inside ? control(*facts.inside) : content;
     QWidget* widget = construct(row, parent);
-    widget->setObjectName(QString::fromLatin1(calculator::controlName(row.id)));
+    widget->setObjectName(QString::fromUtf8(facts.name));
     controls_[static_cast<std::size_t>(row.id)] = widget;
+    if (auto* field = qobject_cast<QLineEdit*>(widget)) field->setMaxLength(facts.maxLength);
 
     QRect rect = row.rect;
     if (parent != content) rect.translate(-parent->pos());
@@ -192,14 +194,13 @@ void MainWnd::_CreateControls0() {
       palette.setColor(QPalette::Text, *row.color);
       widget->setPalette(palette);
     }
-    if (row.accessibleName != nullptr) widget->setAccessibleName(QString::fromUtf8(row.accessibleName));
-    widget->setVisible(row.visible);
+    if (!facts.accessibleName.empty()) widget->setAccessibleName(QString::fromUtf8(facts.accessibleName));
+    widget->setVisible(facts.visibleAtStart);
   }
 
   Canvas1()->setBackdrop(SumoraTitle());
   Canvas2()->setBackdrop(q36());
   Canvas3()->setBackdrop(Curve());
-  Canvas2()->setAccessibleName(QStringLiteral("Information"));
   announcement_ = new Announcement(content);
   Canvas2()->setCursor(Qt::PointingHandCursor);
 

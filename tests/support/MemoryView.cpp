@@ -1,6 +1,7 @@
 #include "tests/support/MemoryView.h"
 
 #include "calculator/CalculatorForm.h"
+#include "calculator/ControlFacts.h"
 
 namespace calculator {
 namespace {
@@ -39,13 +40,7 @@ void eraseLastCharacter(std::string& text) {
 }  // namespace
 
 MemoryView::MemoryView() {
-  // Visible when the window is created: the header, the test group with its
-  // radio buttons, the two push buttons and the information picture.
-  for (Control c : {Control::testBox, Control::ZBtn, Control::TBtn, Control::FBtn, Control::XBtn,
-                    Control::CalcBtn, Control::ClearBtn, Control::Canvas1, Control::Canvas2,
-                    Control::Canvas3, Control::Separator1, Control::Label1}) {
-    visible_[index(c)] = true;
-  }
+  for (const ControlFacts& control : controlTable()) visible_[index(control.id)] = control.visibleAtStart;
 }
 
 void MemoryView::attach(CalculatorForm& form) { form_ = &form; }
@@ -83,13 +78,8 @@ bool MemoryView::visible(Control control) const { return visible_[index(control)
 bool MemoryView::value(Control radio) const { return values_[index(radio)]; }
 
 std::size_t MemoryView::maxLength(Control field) {
-  switch (field) {
-    case Control::df1Edit:
-    case Control::df2Edit: return 4;
-    case Control::zEdit: return 7;
-    case Control::pEdit: return 9;
-    default: return std::string::npos;
-  }
+  const int limit = factsOf(field).maxLength;
+  return limit > 0 ? static_cast<std::size_t>(limit) : std::string::npos;
 }
 
 bool MemoryView::pressKey(Control field, std::string_view key) {

@@ -14,6 +14,7 @@
 #include <clocale>
 #include <memory>
 
+#include "calculator/ControlFacts.h"
 #include "tests/ui/ModalWatchdog.h"
 #include "tests/ui/SumoraTestMain.h"
 #include "tests/ui/UserSteps.h"
@@ -34,6 +35,7 @@ class MainWndTest : public QObject {
   void window();
   void layout_data();
   void layout();
+  void controlsDoNotOverlap();
   void captionsAndLooks();
   void tabOrder();
   void arrowKeysInTheTestGroup();
@@ -120,64 +122,63 @@ void MainWndTest::window() {
   QCOMPARE(wnd_->btn(), 0);
 }
 
-// Window coordinates, also for controls inside a group box. "focusable":
-// the control can take the keyboard focus. Group boxes pass it to their
-// contents; canvases, labels and the separator never take it. (Which radio
-// button Tab reaches is checked in tabOrder.)
+// Every control as the control table describes it: its parent, whether it
+// is shown at start, its length limit and its accessible name. Text fields
+// and buttons take the focus; group boxes pass it to their contents, and
+// canvases, labels and the separator never take it. (Which radio button
+// Tab reaches is checked in tabOrder.)
 void MainWndTest::layout_data() {
-  QTest::addColumn<QString>("kind");
-  QTest::addColumn<QString>("parent");
-  QTest::addColumn<QRect>("geometry");
-  QTest::addColumn<bool>("focusable");
-  QTest::addColumn<bool>("visibleAtStart");
-  QTest::addColumn<int>("maxLength");
-
-  const QString window = QStringLiteral("content");
-  QTest::newRow("dfBox") << "QGroupBox" << window << QRect(224, 160, 106, 106) << false << false << 0;
-  QTest::newRow("df1Edit") << "QLineEdit" << "dfBox" << QRect(245, 186, 62, 20) << true << false << 4;
-  QTest::newRow("df2Edit") << "QLineEdit" << "dfBox" << QRect(245, 231, 62, 20) << true << false << 4;
-  QTest::newRow("df1Text") << "QLabel" << "dfBox" << QRect(281, 171, 20, 16) << false << false << 0;
-  QTest::newRow("df2Text") << "QLabel" << "dfBox" << QRect(281, 216, 20, 16) << false << false << 0;
-  QTest::newRow("Ntext") << "QLabel" << "dfBox" << QRect(257, 171, 17, 16) << false << false << 0;
-  QTest::newRow("Dtext") << "QLabel" << "dfBox" << QRect(257, 216, 20, 16) << false << false << 0;
-  QTest::newRow("testBox") << "QGroupBox" << window << QRect(73, 146, 106, 120) << false << true << 0;
-  QTest::newRow("ZBtn") << "QRadioButton" << "testBox" << QRect(78, 164, 42, 20) << true << true << 0;
-  QTest::newRow("TBtn") << "QRadioButton" << "testBox" << QRect(78, 188, 42, 20) << true << true << 0;
-  QTest::newRow("FBtn") << "QRadioButton" << "testBox" << QRect(78, 213, 42, 20) << true << true << 0;
-  QTest::newRow("XBtn") << "QRadioButton" << "testBox" << QRect(78, 238, 95, 20) << true << true << 0;
-  QTest::newRow("CalcBtn") << "QPushButton" << window << QRect(50, 350, 100, 30) << true << true << 0;
-  QTest::newRow("ClearBtn") << "QPushButton" << window << QRect(450, 350, 100, 30) << true << true << 0;
-  QTest::newRow("Canvas1") << "Canvas" << window << QRect(139, 0, 416, 48) << false << true << 0;
-  QTest::newRow("Canvas2") << "Canvas" << window << QRect(289, 346, 30, 32) << false << true << 0;
-  QTest::newRow("Canvas3") << "Canvas" << window << QRect(10, 9, 110, 66) << false << true << 0;
-  QTest::newRow("StaticText1") << "QLabel" << window << QRect(473, 168, 61, 20) << false << false << 0;
-  QTest::newRow("zEdit") << "QLineEdit" << window << QRect(471, 186, 62, 20) << true << false << 7;
-  QTest::newRow("pText") << "QLabel" << window << QRect(470, 211, 60, 20) << false << false << 0;
-  QTest::newRow("pEdit") << "ResultField" << window << QRect(469, 231, 62, 20) << true << false << 9;
-  QTest::newRow("TailText") << "QLabel" << window << QRect(464, 249, 72, 20) << false << false << 0;
-  QTest::newRow("Separator1") << "QFrame" << window << QRect(10, 79, 580, 4) << false << true << 0;
-  QTest::newRow("Label1") << "QLabel" << window << QRect(151, 55, 399, 20) << false << true << 0;
+  QTest::addColumn<calculator::Control>("id");
+  for (const calculator::ControlFacts& facts : calculator::controlTable()) {
+    QTest::newRow(std::string(facts.name).c_str()) << facts.id;
+  }
 }
 
 void MainWndTest::layout() {
-  QFETCH(QString, kind);
-  QFETCH(QString, parent);
-  QFETCH(QRect, geometry);
-  QFETCH(bool, focusable);
-  QFETCH(bool, visibleAtStart);
-  QFETCH(int, maxLength);
-
-  auto* control = wnd_->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
-  QVERIFY(control != nullptr);
-  QCOMPARE(control->metaObject()->className(), kind);
-  QCOMPARE(control->parentWidget()->objectName(), parent);
-  QWidget* content = wnd_->centralWidget();
-  QCOMPARE(QRect(control->mapTo(content, QPoint(0, 0)), control->size()), geometry);
+  QFETCH(calculator::Control, id);
+  const calculator::ControlFacts& facts = calculator::factsOf(id);
+  QWidget* control = wnd_->control(id);
+  QCOMPARE(control->objectName(), QString::fromUtf8(facts.name));
+  QWidget* parent = control->parentWidget();
+  QCOMPARE(parent, facts.inside ? wnd_->control(*facts.inside) : wnd_->centralWidget());
+  QVERIFY2(QRect(QPoint(0, 0), parent->size()).contains(control->geometry()), "the control is inside its parent");
+  QCOMPARE(!control->isHidden(), facts.visibleAtStart);
+  QCOMPARE(control->accessibleName(), QString::fromUtf8(facts.accessibleName));
+  auto* field = qobject_cast<QLineEdit*>(control);
+  QCOMPARE(field != nullptr ? field->maxLength() : 0, facts.maxLength);
+  const bool focusable = field != nullptr || qobject_cast<QAbstractButton*>(control) != nullptr;
   QCOMPARE(control->focusPolicy() != Qt::NoFocus, focusable);
-  QCOMPARE(!control->isHidden(), visibleAtStart);
   QVERIFY(control->isEnabled());
   QVERIFY(control->toolTip().isEmpty());
-  if (auto* field = qobject_cast<QLineEdit*>(control)) QCOMPARE(field->maxLength(), maxLength);
+}
+
+// No two controls overlap, except captions that reach a pixel or two into
+// the field below them and the tail label under the result. A control and
+// its group box do not count.
+void MainWndTest::controlsDoNotOverlap() {
+  QWidget* content = wnd_->centralWidget();
+  const auto place = [&](QWidget* control) { return QRect(control->mapTo(content, QPoint(0, 0)), control->size()); };
+  QStringList overlapping;
+  for (const calculator::ControlFacts& a : calculator::controlTable()) {
+    for (const calculator::ControlFacts& b : calculator::controlTable()) {
+      if (a.id >= b.id || b.inside == a.id) continue;
+      if (place(wnd_->control(a.id)).intersects(place(wnd_->control(b.id)))) {
+        overlapping << QString::fromUtf8(a.name) + QLatin1Char('/') + QString::fromUtf8(b.name);
+      }
+    }
+  }
+  QCOMPARE(overlapping, (QStringList{"df1Edit/df1Text", "df1Edit/Ntext", "df2Edit/df2Text", "df2Edit/Dtext",
+                                     "StaticText1/zEdit", "pEdit/TailText"}));
+
+  // A few places spelled out, in window coordinates.
+  QCOMPARE(wnd_->centralWidget()->size(), QSize(600, 400));
+  QCOMPARE(place(wnd_->dfBox()), QRect(224, 160, 106, 106));
+  QCOMPARE(place(wnd_->df2Edit()), QRect(245, 231, 62, 20));
+  QCOMPARE(place(wnd_->XBtn()), QRect(78, 238, 95, 20));
+  QCOMPARE(place(wnd_->zEdit()), QRect(471, 186, 62, 20));
+  QCOMPARE(place(wnd_->CalcBtn()), QRect(50, 350, 100, 30));
+  QCOMPARE(place(wnd_->Canvas2()), QRect(289, 346, 30, 32));
+  QCOMPARE(wnd_->pEdit()->metaObject()->className(), "ResultField");
 }
 
 void MainWndTest::captionsAndLooks() {

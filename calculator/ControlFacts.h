@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "calculator/Control.h"
+
+namespace calculator {
+
+// What is known of a control of the calculator window apart from how it is
+// drawn: the window's layout adds places, fonts and colours; the in-memory
+// view of the tests plays the window from these facts alone.
+struct ControlFacts {
+  Control id;
+  std::string_view name;             // as the window knows it ("zEdit")
+  std::optional<Control> inside;     // its group box; none for the window
+  bool visibleAtStart;
+  int maxLength;                     // characters a text field holds; 0 for other controls
+  std::string_view accessibleName;   // for controls without a caption of their own; else empty
+};
+
+// Every control, in creation order (the order of Control): every group box
+// precedes its contents, and the order is the stacking order.
+std::span<const ControlFacts> controlTable();
+const ControlFacts& factsOf(Control control);
+
+}  // namespace calculator
