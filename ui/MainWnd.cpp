@@ -18,16 +18,15 @@
 #include "ui/MainWndLayout.h"
 #include "ui/Menu.h"
 #include "ui/Pictures.h"
-#include "ui/Qwindow.h"
 #include "ui/ResultField.h"
 #include "ui/SharedInstance.h"
-#include "ui/SplashWnd.h"
-#include "ui/Sumora.h"
 #include "ui/WindowSetup.h"
 
 using calculator::Control;
 
 namespace {
+
+constexpr Control kFields[] = {Control::df1Edit, Control::df2Edit, Control::zEdit, Control::pEdit};
 
 using Kind = LayoutRow::Kind;
 using Face = LayoutRow::Face;
@@ -133,7 +132,7 @@ std::optional<QString> filteredKey(const QKeyEvent& event) {
 
 }  // namespace
 
-MainWnd::MainWnd(QWidget* parent) : QMainWindow(parent), view_(*this), form_(view_) {
+MainWnd::MainWnd(QWidget* parent) : QMainWindow(parent), view_(controls_, *this), form_(view_) {
   Layout();
   CreateControls();
   AddMenuHandlers();
@@ -172,6 +171,7 @@ void MainWnd::Layout() {
 void MainWnd::CreateControls() {
   _CreateControls0();
   attachHandlers();
+  show();
 }
 
 void MainWnd::_CreateControls0() {
@@ -210,11 +210,13 @@ void MainWnd::_CreateControls0() {
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
+// Key presses and committed text of the four fields go through their key
+// filters (eventFilter); text changes to the form's handler of the field.
 void MainWnd::attachHandlers() {
-  df1Edit()->installEventFilter(this);
-  connect(df1Edit(), &QLineEdit::textChanged, this, &MainWnd::df1Edit_TextChange);
-  connect(df2Edit(), &QLineEdit::textChanged, this, &MainWnd::df2Edit_TextChange);
-  df2Edit()->installEventFilter(this);
+  for (Control field : kFields) {
+    control(field)->installEventFilter(this);
+    connect(controlAs<QLineEdit>(field), &QLineEdit::textChanged, this, [this, field] { form_.textChange(field); });
+  }
   attachSelection(ZBtn(), &MainWnd::ZBtn_Action);
   attachSelection(TBtn(), &MainWnd::TBtn_Action);
   attachSelection(FBtn(), &MainWnd::FBtn_Action);
@@ -222,9 +224,6 @@ void MainWnd::attachHandlers() {
   connect(CalcBtn(), &QPushButton::clicked, this, &MainWnd::CalcBtn_Action);
   connect(ClearBtn(), &QPushButton::clicked, this, &MainWnd::ClearBtn_Action);
   connect(Canvas2(), &Canvas::mouseDown, this, &MainWnd::Canvas2_MouseDown);
-  zEdit()->installEventFilter(this);
-  connect(zEdit(), &QLineEdit::textChanged, this, &MainWnd::zEdit_TextChange);
-  pEdit()->installEventFilter(this);
 }
 
 // A test's selection runs once for every route that selects its button: a
@@ -273,10 +272,6 @@ QLabel* MainWnd::TailText() const { return controlAs<QLabel>(Control::TailText);
 QFrame* MainWnd::Separator1() const { return controlAs<QFrame>(Control::Separator1); }
 QLabel* MainWnd::Label1() const { return controlAs<QLabel>(Control::Label1); }
 
-bool MainWnd::df1Edit_KeyDown(const QString& key) { return form_.df1Edit_KeyDown(key.toStdString()); }
-void MainWnd::df1Edit_TextChange() { form_.df1Edit_TextChange(); }
-void MainWnd::df2Edit_TextChange() { form_.df2Edit_TextChange(); }
-bool MainWnd::df2Edit_KeyDown(const QString& key) { return form_.df2Edit_KeyDown(key.toStdString()); }
 void MainWnd::ZBtn_Action() { form_.ZBtn_Action(); }
 void MainWnd::TBtn_Action() { form_.TBtn_Action(); }
 void MainWnd::FBtn_Action() { form_.FBtn_Action(); }
@@ -303,12 +298,9 @@ void MainWnd::withdrawResultAnnouncement() {
   pEdit()->setAccessibleDescription(QString());
 }
 void MainWnd::ClearBtn_Action() { form_.ClearBtn_Action(); }
-bool MainWnd::zEdit_KeyDown(const QString& key) { return form_.zEdit_KeyDown(key.toStdString()); }
-void MainWnd::zEdit_TextChange() { form_.zEdit_TextChange(); }
-bool MainWnd::pEdit_KeyDown(const QString& key) { return form_.pEdit_KeyDown(key.toStdString()); }
 
 bool MainWnd::Canvas2_MouseDown(int, int) {
-  bringToFront(Qwindow::shared());
+  emit informationAsked();
   return false;
 }
 
@@ -338,31 +330,24 @@ void MainWnd::AddMenuHandlers() {
 void MainWnd::Event_EnableMenuItems() { About()->setEnabled(true); }
 
 bool MainWnd::_About_Action() {
-  SplashWnd& splash = SplashWnd::shared();
-  splash.stayAbove(*this);
-  bringToFront(splash);
+  emit aboutAsked();
   return false;
 }
 
-void MainWnd::Event_Open() {
-  form_.Event_Open();
-  if (SplashWnd* splash = SplashWnd::live()) splash->hide();
-}
+void MainWnd::Event_Open() { form_.Event_Open(); }
 
-void MainWnd::Event_Close() { Sumora::quit(); }
+void MainWnd::Event_Close() { emit closing(); }
 
 void MainWnd::closeEvent(QCloseEvent* event) {
   Event_Close();
   QMainWindow::closeEvent(event);
 }
 
-bool MainWnd::keyDown(Control field, const QString& key) {
-  switch (field) {
-    case Control::df1Edit: return df1Edit_KeyDown(key);
-    case Control::df2Edit: return df2Edit_KeyDown(key);
-    case Control::zEdit: return zEdit_KeyDown(key);
-    default: return pEdit_KeyDown(key);
+std::optional<Control> MainWnd::fieldOf(const QObject* watched) const {
+  for (Control field : kFields) {
+    if (watched == control(field)) return field;
   }
+  return std::nullopt;
 }
 
 // Text committed by an input method (a compose sequence, a dead key, an
@@ -374,7 +359,7 @@ void MainWnd::filterCommit(Control field, QInputMethodEvent& event) {
   QString kept;
   for (char32_t character : commit.toUcs4()) {
     const QString text = QString::fromUcs4(&character, 1);
-    if (!keyDown(field, text)) kept += text;
+    if (!form_.keyDown(field, text.toStdString())) kept += text;
   }
   if (kept != commit) event.setCommitString(kept, event.replacementStart(), event.replacementLength());
 }
@@ -403,14 +388,13 @@ bool MainWnd::eventFilter(QObject* watched, QEvent* event) {
   }
   if (type == QEvent::HideToParent && watched == pEdit()) withdrawResultAnnouncement();
   if (type == QEvent::KeyPress || type == QEvent::InputMethod) {
-    for (Control field : {Control::df1Edit, Control::df2Edit, Control::zEdit, Control::pEdit}) {
-      if (watched != control(field)) continue;
+    if (const std::optional<Control> field = fieldOf(watched)) {
       if (type == QEvent::InputMethod) {
-        filterCommit(field, *static_cast<QInputMethodEvent*>(event));
+        filterCommit(*field, *static_cast<QInputMethodEvent*>(event));
         return false;
       }
       const std::optional<QString> key = filteredKey(*static_cast<QKeyEvent*>(event));
-      return key.has_value() && keyDown(field, *key);
+      return key.has_value() && form_.keyDown(*field, key->toStdString());
     }
   }
   return QMainWindow::eventFilter(watched, event);

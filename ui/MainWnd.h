@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "calculator/CalculatorForm.h"
 #include "calculator/Control.h"
@@ -24,8 +25,10 @@ class QPushButton;
 class QRadioButton;
 
 // The calculator window: 24 controls on a fixed 600 x 400 white content
-// area. Its behaviour lives in calculator::CalculatorForm; the handlers here
-// carry the control events to it.
+// area. Its behaviour lives in calculator::CalculatorForm: key presses and
+// text changes of the fields go to the form's handlers of that field, the
+// buttons' actions to its actions. What concerns other windows it signals;
+// the application object acts on it.
 class MainWnd : public QMainWindow {
   Q_OBJECT
 
@@ -76,22 +79,15 @@ class MainWnd : public QMainWindow {
   QFrame* Separator1() const;
   QLabel* Label1() const;
 
-  // Control event handlers. A KeyDown handler gets the key's text and
-  // returns true when it swallowed the key.
-  bool df1Edit_KeyDown(const QString& key);
-  void df1Edit_TextChange();
-  void df2Edit_TextChange();
-  bool df2Edit_KeyDown(const QString& key);
+  // Control event handlers.
   void ZBtn_Action();
   void TBtn_Action();
   void FBtn_Action();
   void XBtn_Action();
   void CalcBtn_Action();
   void ClearBtn_Action();
+  // Asks for the Information window; the press is not captured.
   bool Canvas2_MouseDown(int x, int y);
-  bool zEdit_KeyDown(const QString& key);
-  void zEdit_TextChange();
-  bool pEdit_KeyDown(const QString& key);
 
   // Menu entries, looked up by name in the window's menu bar.
   QMenu* Apple() const;
@@ -111,10 +107,18 @@ class MainWnd : public QMainWindow {
   QAction* UntitledMenu6() const;
   void AddMenuHandlers();
 
-  void Event_Close();
+  // Empties the result and the statistic, once, as the window opens.
   void Event_Open();
+  // The window closes: the program ends.
+  void Event_Close();
   void Event_EnableMenuItems();
+  // Asks for the About box.
   bool _About_Action();
+
+ signals:
+  void aboutAsked();
+  void informationAsked();
+  void closing();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -126,17 +130,17 @@ class MainWnd : public QMainWindow {
   void CreateControls();
   void _CreateControls0();
   void attachHandlers();
-  // Runs the field's KeyDown handler; true when it refused the key.
-  bool keyDown(calculator::Control field, const QString& key);
+  // The input field the object is, if it is one.
+  std::optional<calculator::Control> fieldOf(const QObject* watched) const;
   void attachSelection(QRadioButton* radio, void (MainWnd::*action)());
   void announceResult();
   void withdrawResultAnnouncement();
   void filterCommit(calculator::Control field, QInputMethodEvent& event);
   bool arrowKeyInTestGroup(QObject& radio, QKeyEvent& event);
 
+  QtCalculatorView::Controls controls_{};
   QtCalculatorView view_;
   calculator::CalculatorForm form_;
-  std::array<QWidget*, calculator::kControlCount> controls_{};
   QRadioButton* pressedWhileSelected_ = nullptr;
   QPointer<QWidget> focusAfterSelection_;
   Announcement* announcement_ = nullptr;

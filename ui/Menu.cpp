@@ -3,15 +3,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTextEdit>
 #include <QWindow>
 
-#include "ui/Sumora.h"
+#include "ui/SharedInstance.h"
 
 namespace {
-
-QPointer<Menu> instance;
 
 // The text control the edit commands act on: the focused line edit or text
 // area, if any.
@@ -32,12 +29,9 @@ void onFocusedText(FieldCommand onField, AreaCommand onArea, bool changesText) {
 
 }  // namespace
 
-Menu& Menu::shared() {
-  if (instance == nullptr) instance = new Menu;
-  return *instance;
-}
+Menu& Menu::shared() { return SharedInstance<Menu>::get(); }
 
-Menu* Menu::live() { return instance; }
+Menu* Menu::live() { return SharedInstance<Menu>::live(); }
 
 Menu::Menu() {
   setObjectName(QStringLiteral("Menu"));
@@ -112,34 +106,37 @@ void Menu::Untitled0() { addTopLevel(QStringLiteral("Apple"), QString()); }
 
 void Menu::Untitled1() {
   addTopLevel(QStringLiteral("UntitledMenu2"), QStringLiteral("File"));
-  QAction* quit = addItem(QStringLiteral("UntitledMenu2"), QStringLiteral("FileQuit"), QStringLiteral("Quit"), true,
-                          QKeySequence(QStringLiteral("Ctrl+Q")));
-  quit->setMenuRole(QAction::QuitRole);
+  fileQuit_ = addItem(QStringLiteral("UntitledMenu2"), QStringLiteral("FileQuit"), QStringLiteral("Quit"), true,
+                      QKeySequence(QStringLiteral("Ctrl+Q")));
+  fileQuit_->setMenuRole(QAction::QuitRole);
   // Quit works from every window of the program, not only the one showing
   // the menu bar.
-  quit->setShortcutContext(Qt::ApplicationShortcut);
-  connect(quit, &QAction::triggered, this, &Sumora::quit);
+  fileQuit_->setShortcutContext(Qt::ApplicationShortcut);
   addItem(QStringLiteral("UntitledMenu2"), QStringLiteral("UntitledMenu6"), QString(), false);
 }
 
 void Menu::Untitled2() {
   const QString edit = QStringLiteral("UntitledMenu0");
   addTopLevel(edit, QStringLiteral("Edit"));
-  connect(addItem(edit, QStringLiteral("EditUndo"), QStringLiteral("Undo"), false, QKeySequence(QStringLiteral("Ctrl+Z"))),
-          &QAction::triggered, this, &Menu::undo);
+  editUndo_ = addItem(edit, QStringLiteral("EditUndo"), QStringLiteral("Undo"), false,
+                      QKeySequence(QStringLiteral("Ctrl+Z")));
   addItem(edit, QStringLiteral("UntitledMenu1"), QStringLiteral("-"), false);
-  connect(addItem(edit, QStringLiteral("EditCut"), QStringLiteral("Cut"), false, QKeySequence(QStringLiteral("Ctrl+X"))),
-          &QAction::triggered, this, &Menu::cut);
-  connect(addItem(edit, QStringLiteral("EditCopy"), QStringLiteral("Copy"), false, QKeySequence(QStringLiteral("Ctrl+C"))),
-          &QAction::triggered, this, &Menu::copy);
-  connect(addItem(edit, QStringLiteral("EditPaste"), QStringLiteral("Paste"), false,
-                  QKeySequence(QStringLiteral("Ctrl+V"))),
-          &QAction::triggered, this, &Menu::paste);
-  connect(addItem(edit, QStringLiteral("EditClear"), QStringLiteral("Clear"), false), &QAction::triggered, this,
-          &Menu::clear);
+  editCut_ = addItem(edit, QStringLiteral("EditCut"), QStringLiteral("Cut"), false,
+                     QKeySequence(QStringLiteral("Ctrl+X")));
+  editCopy_ = addItem(edit, QStringLiteral("EditCopy"), QStringLiteral("Copy"), false,
+                      QKeySequence(QStringLiteral("Ctrl+C")));
+  editPaste_ = addItem(edit, QStringLiteral("EditPaste"), QStringLiteral("Paste"), false,
+                       QKeySequence(QStringLiteral("Ctrl+V")));
+  editClear_ = addItem(edit, QStringLiteral("EditClear"), QStringLiteral("Clear"), false);
   addItem(edit, QStringLiteral("UntitledMenu5"), QString(), false);
-  addItem(edit, QStringLiteral("About"), QStringLiteral("About Sumora"), false)->setMenuRole(QAction::AboutRole);
+  about_ = addItem(edit, QStringLiteral("About"), QStringLiteral("About Sumora"), false);
+  about_->setMenuRole(QAction::AboutRole);
   addItem(edit, QStringLiteral("UntitledMenu4"), QString(), false)->setMenuRole(QAction::ApplicationSpecificRole);
+  connect(editUndo_, &QAction::triggered, this, &Menu::undo);
+  connect(editCut_, &QAction::triggered, this, &Menu::cut);
+  connect(editCopy_, &QAction::triggered, this, &Menu::copy);
+  connect(editPaste_, &QAction::triggered, this, &Menu::paste);
+  connect(editClear_, &QAction::triggered, this, &Menu::clear);
 }
 
 void Menu::Untitled3() { addTopLevel(QStringLiteral("UntitledMenu3"), QString()); }
@@ -166,12 +163,12 @@ void Menu::refreshEnabledStates() {
     undo = editable && area->document()->isUndoAvailable();
     selection = area->textCursor().hasSelection();
   }
-  entry(QStringLiteral("EditUndo"))->setEnabled(undo);
-  entry(QStringLiteral("EditCut"))->setEnabled(selection && editable);
-  entry(QStringLiteral("EditCopy"))->setEnabled(selection);
-  entry(QStringLiteral("EditPaste"))->setEnabled(editable && clipboardHasText());
-  entry(QStringLiteral("EditClear"))->setEnabled(selection && editable);
-  entry(QStringLiteral("About"))->setEnabled(false);
+  editUndo_->setEnabled(undo);
+  editCut_->setEnabled(selection && editable);
+  editCopy_->setEnabled(selection);
+  editPaste_->setEnabled(editable && clipboardHasText());
+  editClear_->setEnabled(selection && editable);
+  about_->setEnabled(false);
   emit enableMenuItems();
 }
 

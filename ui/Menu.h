@@ -4,6 +4,8 @@
 #include <QMenuBar>
 #include <optional>
 
+template <class Widget>
+class SharedInstance;
 class QAction;
 class QMenu;
 
@@ -17,14 +19,19 @@ class QMenu;
 // This is redone whenever any of it can change, and before a menu opens.
 class Menu : public QMenuBar {
   Q_OBJECT
+  friend class SharedInstance<Menu>;
 
  public:
   // The process's one instance, created on first use.
   static Menu& shared();
   static Menu* live();
 
+  // Any entry, found by name.
   QAction* entry(const QString& name) const;
   QMenu* topLevelMenu(const QString& name) const;
+
+  QAction* fileQuit() const { return fileQuit_; }
+  QAction* about() const { return about_; }
 
   // Enables each edit command where it can act now; disables About.
   void refreshEnabledStates();
@@ -50,6 +57,13 @@ class Menu : public QMenuBar {
   void paste();
   void clear();
 
+  QAction* fileQuit_ = nullptr;
+  QAction* editUndo_ = nullptr;
+  QAction* editCut_ = nullptr;
+  QAction* editCopy_ = nullptr;
+  QAction* editPaste_ = nullptr;
+  QAction* editClear_ = nullptr;
+  QAction* about_ = nullptr;
   QList<QMetaObject::Connection> focusedControlConnections_;
   std::optional<bool> clipboardHasText_;
 };

@@ -6,7 +6,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-#include "ui/MainWnd.h"
 #include "ui/Menu.h"
 
 using calculator::Control;
@@ -17,20 +16,26 @@ QString toQString(std::string_view text) { return QString::fromUtf8(text); }
 
 }  // namespace
 
-QtCalculatorView::QtCalculatorView(MainWnd& window) : window_(window), beep_(&QApplication::beep) {}
+QtCalculatorView::QtCalculatorView(const Controls& controls, QWidget& window)
+    : controls_(controls), window_(window), beep_(&QApplication::beep) {}
 
-std::string QtCalculatorView::text(Control field) const {
-  return window_.controlAs<QLineEdit>(field)->text().toStdString();
+template <class Widget>
+Widget* QtCalculatorView::controlAs(Control id) const {
+  auto* widget = qobject_cast<Widget*>(controls_[static_cast<std::size_t>(id)]);
+  Q_ASSERT_X(widget != nullptr, "QtCalculatorView", "the control is of another kind");
+  return widget;
 }
+
+std::string QtCalculatorView::text(Control field) const { return controlAs<QLineEdit>(field)->text().toStdString(); }
 
 void QtCalculatorView::setText(Control field, std::string_view text) {
-  window_.controlAs<QLineEdit>(field)->setText(toQString(text));
+  controlAs<QLineEdit>(field)->setText(toQString(text));
 }
 
-void QtCalculatorView::setVisible(Control control, bool visible) { window_.control(control)->setVisible(visible); }
+void QtCalculatorView::setVisible(Control control, bool visible) { controlAs<QWidget>(control)->setVisible(visible); }
 
 void QtCalculatorView::setValue(Control radio, bool selected) {
-  auto* button = window_.controlAs<QRadioButton>(radio);
+  auto* button = controlAs<QRadioButton>(radio);
   // A value set by the program runs no selection, as a user's click would.
   const QSignalBlocker quiet(button);
   // A checked auto-exclusive radio button refuses to be unchecked on its own.
@@ -39,7 +44,7 @@ void QtCalculatorView::setValue(Control radio, bool selected) {
   button->setAutoExclusive(true);
 }
 
-void QtCalculatorView::setFocus(Control field) { window_.control(field)->setFocus(Qt::OtherFocusReason); }
+void QtCalculatorView::setFocus(Control field) { controlAs<QWidget>(field)->setFocus(Qt::OtherFocusReason); }
 
 void QtCalculatorView::showMessage(std::string_view message) {
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Sumora"), toQString(message), QMessageBox::Ok, &window_);
@@ -47,7 +52,7 @@ void QtCalculatorView::showMessage(std::string_view message) {
   box.setEscapeButton(QMessageBox::Ok);
   // A modal box blocks the application's shortcuts outside it: Ctrl+Q must
   // still quit.
-  box.addAction(Menu::shared().entry(QStringLiteral("FileQuit")));
+  box.addAction(Menu::shared().fileQuit());
   box.exec();
 }
 

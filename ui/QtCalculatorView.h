@@ -1,19 +1,24 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "calculator/CalculatorView.h"
 
-class MainWnd;
+class QWidget;
 
-// The calculator view over the real widgets of MainWnd. Texts set here raise
-// the fields' textChanged signals, which MainWnd wires to the TextChange
-// handlers, just as user edits do.
+// The calculator view over the real widgets of the calculator window. Texts
+// set here raise the fields' textChanged signals, which the window wires to
+// the TextChange handlers, just as user edits do.
 class QtCalculatorView final : public calculator::CalculatorView {
  public:
-  explicit QtCalculatorView(MainWnd& window);
+  using Controls = std::array<QWidget*, calculator::kControlCount>;
+
+  // The window's controls by id, filled in as the window makes them; the
+  // window owns the message boxes.
+  QtCalculatorView(const Controls& controls, QWidget& window);
 
   std::string text(calculator::Control field) const override;
   void setText(calculator::Control field, std::string_view text) override;
@@ -30,6 +35,10 @@ class QtCalculatorView final : public calculator::CalculatorView {
   void setBeepHook(std::function<void()> hook) { beep_ = std::move(hook); }
 
  private:
-  MainWnd& window_;
+  template <class Widget>
+  Widget* controlAs(calculator::Control id) const;
+
+  const Controls& controls_;
+  QWidget& window_;
   std::function<void()> beep_;
 };

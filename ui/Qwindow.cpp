@@ -25,6 +25,7 @@ Qwindow::Qwindow() {
   qfld_->setTabChangesFocus(true);
   qfld_->setAccessibleName(QStringLiteral("Information"));
   qfld_->setPlainText(InitialText());
+  show();
 }
 
 Qwindow& Qwindow::shared() { return SharedInstance<Qwindow>::get(); }

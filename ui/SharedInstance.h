@@ -3,26 +3,26 @@
 #include <QPointer>
 #include <QWidget>
 
-// The one live instance of a window class. get() returns it, or creates one
-// (which shows it); hiding keeps the instance, closing destroys it, and the
-// next get() creates a fresh one.
-template <class Window>
+// The one live instance of a class: the program's menu bar and each of its
+// windows. get() returns it, or creates one; a window shows itself when it
+// is created. Hiding keeps the instance, closing destroys it, and the next
+// get() creates a fresh one.
+template <class Widget>
 class SharedInstance {
  public:
-  static Window& get() {
+  static Widget& get() {
     if (instance_ == nullptr) {
-      instance_ = new Window;
+      instance_ = new Widget;
       instance_->setAttribute(Qt::WA_DeleteOnClose);
-      instance_->show();
     }
     return *instance_;
   }
 
   // The live instance, or null; never creates one.
-  static Window* live() { return instance_; }
+  static Widget* live() { return instance_; }
 
  private:
-  static inline QPointer<Window> instance_;
+  static inline QPointer<Widget> instance_;
 };
 
 // Shows the window and brings it to the front, also when already visible.

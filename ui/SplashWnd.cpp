@@ -9,7 +9,6 @@
 #include <QWindow>
 
 #include "ui/Canvas.h"
-#include "ui/MainWnd.h"
 #include "ui/Pictures.h"
 #include "ui/SharedInstance.h"
 #include "ui/Version.h"
@@ -59,6 +58,7 @@ SplashWnd::SplashWnd() {
   timer1_->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 5 % early
   connect(timer1_, &QTimer::timeout, this, &SplashWnd::Timer1_Action);
   timer1_->start();
+  show();
 }
 
 SplashWnd& SplashWnd::shared() { return SharedInstance<SplashWnd>::get(); }
@@ -67,7 +67,7 @@ SplashWnd* SplashWnd::live() { return SharedInstance<SplashWnd>::live(); }
 
 void SplashWnd::Timer1_Action() {
   hide();
-  bringToFront(MainWnd::shared());
+  emit timerFired();
 }
 
 bool SplashWnd::Event_MouseDown(int, int) {

@@ -8,8 +8,9 @@ class QTimer;
 
 // The first window and the About box: the small title, the curve and a
 // credit line. Its single-shot timer, 4000 ms after creation, hides it and
-// brings up the calculator window; a mouse press or key press on it hides it
-// earlier (the calculator still waits for the timer).
+// signals timerFired, on which the calculator window comes up; a mouse press
+// or key press on it hides it earlier (the calculator still waits for the
+// timer).
 class SplashWnd : public QWidget {
   Q_OBJECT
 
@@ -35,6 +36,9 @@ class SplashWnd : public QWidget {
 
   // Closes the window for good when the program quits, timer or not.
   void closeForQuit();
+
+ signals:
+  void timerFired();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

@@ -1,6 +1,7 @@
 #include "ui/Sumora.h"
 
 #include <QGuiApplication>
+#include <QAction>
 #include <QIcon>
 
 #include "ui/FileTypes.h"
@@ -8,6 +9,7 @@
 #include "ui/Menu.h"
 #include "ui/Pictures.h"
 #include "ui/Qwindow.h"
+#include "ui/SharedInstance.h"
 #include "ui/SplashWnd.h"
 #include "ui/Version.h"
 
@@ -35,6 +37,8 @@ std::unique_ptr<Sumora> Sumora::start(int& argc, char** argv) {
   app->InstallMenuBar(Menu::shared());
   return app;
 }
+
+Sumora& Sumora::instance() { return *static_cast<Sumora*>(QCoreApplication::instance()); }
 
 void Sumora::DeclareHighDpiSupport() {
   // Qt 6 always scales by the screen's ratio; fractional ratios are kept
@@ -77,9 +81,44 @@ void Sumora::SetVersionData() {
   setWindowIcon(icon);
 }
 
-void Sumora::InstallMenuBar(Menu& menu) { menuBar_ = &menu; }
+void Sumora::InstallMenuBar(Menu& menu) {
+  menuBar_ = &menu;
+  connect(menu.fileQuit(), &QAction::triggered, this, &Sumora::quit);
+}
 
-void Sumora::OpenDefaultWindow() { SplashWnd::shared(); }
+void Sumora::OpenDefaultWindow() { instance().splash(); }
+
+SplashWnd& Sumora::splash() {
+  if (SplashWnd* live = SplashWnd::live()) return *live;
+  SplashWnd& made = SplashWnd::shared();
+  connect(&made, &SplashWnd::timerFired, this, &Sumora::openCalculator);
+  return made;
+}
+
+MainWnd& Sumora::calculator() {
+  if (MainWnd* live = MainWnd::live()) return *live;
+  MainWnd& made = MainWnd::shared();
+  connect(&made, &MainWnd::aboutAsked, this, &Sumora::showAbout);
+  connect(&made, &MainWnd::informationAsked, this, &Sumora::showInformation);
+  connect(&made, &MainWnd::closing, this, &Sumora::quit);
+  return made;
+}
+
+// The splash has hidden itself. A calculator made now finds it hidden, as
+// its opening asks.
+void Sumora::openCalculator() {
+  MainWnd& calculator = this->calculator();
+  if (SplashWnd* splash = SplashWnd::live()) splash->hide();
+  bringToFront(calculator);
+}
+
+void Sumora::showAbout() {
+  SplashWnd& splash = this->splash();
+  splash.stayAbove(calculator());
+  bringToFront(splash);
+}
+
+void Sumora::showInformation() { bringToFront(Qwindow::shared()); }
 
 void Sumora::quit() {
   if (quitting_) return;

@@ -7,10 +7,18 @@
 
 #include "ui/FileType.h"
 
+class MainWnd;
 class Menu;
+class SplashWnd;
 
-// The application object: version data, the declared file types and the
-// shared menu bar. run() is the whole start-up sequence of the program.
+// The application object: version data, the declared file types, the
+// shared menu bar, and the flow between the windows. The windows signal what
+// happened to them; only this object opens, shows and closes one window on
+// another's behalf:
+//   splash timer fired     -> the calculator window, brought to the front
+//   About asked            -> the splash, shown above the calculator
+//   Information asked      -> the Information window, brought to the front
+//   calculator closed, Quit -> every window closed, exit code 0
 class Sumora : public QApplication {
   Q_OBJECT
 
@@ -23,9 +31,11 @@ class Sumora : public QApplication {
   static int run(int& argc, char** argv);
 
   // Start-up up to the first window, in order: high-DPI support, the file
-  // type, the application object with its version data, the menu bar. The
-  // window tests start through here too, so a step added here is tested.
+  // type, the application object with its version data, the menu bar with
+  // its Quit. The window tests start through here too, so a step added here
+  // is tested.
   static std::unique_ptr<Sumora> start(int& argc, char** argv);
+  static Sumora& instance();
 
   // Quits with exit code 0, closing every window of the program; a second
   // request while quitting has no further effect.
@@ -38,7 +48,13 @@ class Sumora : public QApplication {
   void SetVersionData();
   void InstallMenuBar(Menu& menu);
   Menu* MenuBar() const { return menuBar_; }
+  // The splash window, which starts the flow.
   static void OpenDefaultWindow();
+
+  // The flow's steps; each window is made the first time it is needed.
+  void openCalculator();
+  void showAbout();
+  void showInformation();
 
   int MajorVersion = 0;
   int MinorVersion = 0;
@@ -50,6 +66,10 @@ class Sumora : public QApplication {
   QString PackageInfo;
 
  private:
+  // The shared windows, each connected to the flow when it is made.
+  SplashWnd& splash();
+  MainWnd& calculator();
+
   Menu* menuBar_ = nullptr;
   static inline bool quitting_ = false;
 };

@@ -45,7 +45,7 @@ void setUpWindow(QWidget& window, const QString& name, const QString& title, Win
   // Quit is an application-wide shortcut, but Qt only honours it while the
   // action sits in a shown window; the menu bar is not there before the
   // calculator window is.
-  window.addAction(Menu::shared().entry(QStringLiteral("FileQuit")));
+  window.addAction(Menu::shared().fileQuit());
   painted.setPalette(lightPalette());
   painted.setAutoFillBackground(true);
 }

@@ -62,7 +62,8 @@ class ShellTest : public QObject {
  private:
   // The calculator as the splash timer leaves it, without the four seconds.
   MainWnd& calculatorAfterSplash() {
-    SplashWnd& splash = SplashWnd::shared();
+    Sumora::OpenDefaultWindow();
+    SplashWnd& splash = *SplashWnd::live();
     splash.Timer1()->stop();
     splash.Timer1_Action();
     MainWnd& wnd = *MainWnd::live();
