@@ -160,7 +160,7 @@ void MainWnd::Layout() {
   setMenuBar(&Menu::shared());
   auto* content = new QWidget(this);
   content->setObjectName(QStringLiteral("content"));
-  content->setFixedSize(600, 400);
+  content->setFixedSize(kMainWndContentSize);
   // The content is drawn in the layout's colours; the menu bar follows the
   // desktop.
   setUpWindow(*this, QStringLiteral("MainWnd"), QStringLiteral("Sumora"), WindowFrame::Document, *content);

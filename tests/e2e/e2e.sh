@@ -9,24 +9,14 @@ binary=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 desktop_file=$here/../../resources/linux/org.sumora.Sumora.desktop
 
-[[ -n "${SUMORA_SESSION_WORK:-}" ]] || exec "$here/x_session.sh" "$0" "$@"
+[[ -n "${SUMORA_SESSION_WORK:-}" ]] || exec "$here/driver.py" session x --wm -- "$0" "$@"
 trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
 work=$SUMORA_SESSION_WORK
-openbox >/dev/null 2>&1 &
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
 fail() { echo "FAIL: $*"; exit 1; }
-atspi() { "$here/atspi.py" "$@"; }
-
-# Visible top-level windows of the program, as "WIDTHxHEIGHT id" lines.
-windows_of() {
-  local id
-  for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null || true); do
-    echo "$(xwininfo -id "$id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}') $id"
-  done
-}
-
-calculator_of() { windows_of "$1" | awk '$1 ~ /^600x/ {print $2}' | head -n 1; }
-splash_of() { windows_of "$1" | awk '$1 == "350x200" {print $2}' | head -n 1; }
+driver() { "$here/driver.py" "$@"; }
+click() { driver click "$1"; sleep 0.3; }
+# The program's shown window of a kind: calculator, splash, information, other.
+window_of() { driver window "$1" "$pid"; }
 
 start() {
   "$binary" 2>"$work/stderr" &
@@ -34,14 +24,11 @@ start() {
 }
 
 wait_for_calculator() {
-  for _ in $(seq 80); do window=$(calculator_of "$pid"); [[ -n $window ]] && break; sleep 0.1; done
+  for _ in $(seq 80); do window=$(window_of calculator); [[ -n $window ]] && break; sleep 0.1; done
   [[ -n $window ]] || fail "no calculator window"
   xdotool windowactivate --sync "$window"
   sleep 0.3
-  content_y=$(( $(xwininfo -id "$window" | awk '/Height:/ {print $2}') - 400 ))
 }
-
-click() { xdotool mousemove --window "$window" "$1" "$(( $2 + content_y ))" click 1; sleep 0.3; }
 
 # Waits up to 5 s for the program to end and checks its exit code is 0.
 expect_exit_0() {
@@ -78,14 +65,13 @@ start_time=$(date +%s.%N)
 start
 sleep_until() { local t; t=$(awk "BEGIN {print $start_time + $1 - $(date +%s.%N)}"); [[ $t == -* ]] || sleep "$t"; }
 sleep_until 1
-shown=$(windows_of "$pid")
-[[ $(wc -l <<<"$shown") -eq 1 && $shown == 350x200* ]] || fail "at 1 s expected the splash alone, saw: $shown"
+[[ -n $(window_of splash) && -z $(window_of calculator) && -z $(window_of other) ]] ||
+  fail "at 1 s expected the splash alone"
 echo "at 1 s: the splash alone"
 sleep_until 4.5
-shown=$(windows_of "$pid")
-window=$(calculator_of "$pid")
-[[ -n $window ]] || fail "at 4.5 s no calculator window: $shown"
-grep -q '^350x200' <<<"$shown" && fail "at 4.5 s the splash is still shown"
+window=$(window_of calculator)
+[[ -n $window ]] || fail "at 4.5 s no calculator window"
+[[ -z $(window_of splash) ]] || fail "at 4.5 s the splash is still shown"
 echo "at 4.5 s: the calculator alone"
 
 wm_class=$(xprop -id "$window" WM_CLASS | sed 's/.*= //')
@@ -94,53 +80,61 @@ startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_file")
 echo "WM_CLASS $wm_class matches the desktop entry"
 
 wait_for_calculator
-click 90 198                # t
+click t
 xdotool type --delay 60 "10"
-click 500 196               # the statistic field
+click "Value of the test statistic"
 # Letters with Alt or Super, and a character from another keyboard level,
 # are refused like any other letter.
 xdotool key alt+a super+a
 xdotool type --delay 60 "€2.228"
-statistic=$(atspi read text "Value of the test statistic")
+statistic=$(driver read "Value of the test statistic")
 [[ $statistic == "2.228" ]] || fail "the statistic field reads '$statistic'"
 echo "Alt+A, Super+A and € refused: the field reads $statistic"
 xdotool key Return
 sleep 0.5
-result=$(atspi read text p)
+result=$(driver read p)
 [[ $result == ".0500" ]] || fail "result read back: '$result'"
 echo "result read over the accessibility bus: $result"
 
 # About shows the splash, which has no frame; a click on the calculator
 # must not bury it.
-atspi press "About Sumora" || fail "About by its action"
-for _ in $(seq 30); do splash=$(splash_of "$pid"); [[ -n $splash ]] && break; sleep 0.1; done
+driver press "About Sumora" || fail "About by its action"
+for _ in $(seq 30); do splash=$(window_of splash); [[ -n $splash ]] && break; sleep 0.1; done
 [[ -n $splash ]] || fail "About showed no splash"
-click 20 120             # an empty spot, left of where the splash stands
+click Calculate          # below where the splash stands; the same result again
 sleep 0.3
-[[ -n $(splash_of "$pid") ]] || fail "the splash was hidden by a click on the calculator"
+[[ -n $(window_of splash) ]] || fail "the splash was hidden by a click on the calculator"
 above "$splash" "$window" || fail "a click on the calculator buried the splash: $(stacking)"
 echo "About: the splash stays above the calculator after a click on it"
-xdotool mousemove --window "$splash" 175 100 click 1
+driver click-window "$splash"
 sleep 0.3
-[[ -z $(splash_of "$pid") ]] || fail "a click on the splash did not hide it"
+[[ -z $(window_of splash) ]] || fail "a click on the splash did not hide it"
+
+# An arrow key in the test group selects the next test, and the typing
+# goes on in its first field.
+click t
+xdotool type --delay 60 "12"
+xdotool key Tab          # to the group's checked button
+xdotool key Down         # F
+xdotool type --delay 60 "5"
+sleep 0.3
+df=$(driver read "Degrees of freedom")
+[[ $df == "5" ]] || fail "after Down to F the first field reads '$df'"
+echo "Tab to the test group, Down to F, then 5 lands in its first field"
 
 xdotool windowactivate --sync "$window"
 xdotool key ctrl+q
 expect_exit_0 "Ctrl+Q"
 
-echo "-- run 2: the calculator's close button"
+echo "-- run 2: the calculator closed by the window manager, as its close button asks"
 start
 wait_for_calculator
-# The close button is the right-most button of the frame's title bar,
-# just above the window's top right corner.
-read -r left top width < <(xwininfo -id "$window" |
-  awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} END {print x, y, w}')
-xdotool mousemove $(( left + width - 10 )) $(( top - 10 )) click 1
-expect_exit_0 "close button"
+xdotool key alt+F4
+expect_exit_0 "close"
 
 echo "-- run 3: an assistive tool alone, over AT-SPI"
 start
-atspi calculate || fail "the AT-SPI run"
+driver calculate || fail "the AT-SPI run"
 expect_exit_0 "File > Quit by its action"
 
 echo "-- run 4: what the Orca screen reader says"

@@ -16,15 +16,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 SPEECHD_CMD=/bin/false SPEECHD_ADDRESS="unix_socket:$work/no-speech-dispatcher" \
   orca --replace --user-prefs="$work/prefs" --debug-file="$work/orca.log" >"$work/orca.out" 2>&1 &
 orca_pid=$!
-/usr/bin/python3 - <<'PY' || fail "Orca did not come onto the accessibility bus: $(tail -n 5 "$work/orca.out")"
-import sys, time, pyatspi
-deadline = time.monotonic() + 20
-while time.monotonic() < deadline:
-    if any(app is not None and app.name.lower() == "orca" for app in pyatspi.Registry.getDesktop(0)):
-        sys.exit(0)
-    time.sleep(0.2)
-sys.exit(1)
-PY
+"$here/driver.py" on-bus orca || fail "Orca did not come onto the accessibility bus: $(tail -n 5 "$work/orca.out")"
 sleep 1
 
 # With a screen reader listening, Qt's AT-SPI bridge and libdbus keep a few
@@ -34,16 +26,14 @@ sleep 1
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$binary" 2>"$work/stderr" &
 pid=$!
 for _ in $(seq 80); do
-  window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | while read -r id; do
-    xwininfo -id "$id" | grep -q 'Width: 600' && echo "$id"; done | head -n 1 || true)
+  window=$("$here/driver.py" window calculator "$pid")
   [[ -n $window ]] && break
   sleep 0.1
 done
 [[ -n $window ]] || fail "no calculator window"
 xdotool windowactivate --sync "$window"
 sleep 1
-content_y=$(( $(xwininfo -id "$window" | awk '/Height:/ {print $2}') - 400 ))
-xdotool mousemove --window "$window" 90 $(( 174 + content_y )) click 1   # Z
+"$here/driver.py" click Z
 sleep 1
 key() { xdotool key "$@"; sleep 1.5; }
 xdotool type --delay 100 "1.96"

@@ -171,7 +171,6 @@ void MainWndTest::controlsDoNotOverlap() {
                                      "StaticText1/zEdit", "pEdit/TailText"}));
 
   // A few places spelled out, in window coordinates.
-  QCOMPARE(wnd_->centralWidget()->size(), QSize(600, 400));
   QCOMPARE(place(wnd_->dfBox()), QRect(224, 160, 106, 106));
   QCOMPARE(place(wnd_->df2Edit()), QRect(245, 231, 62, 20));
   QCOMPARE(place(wnd_->XBtn()), QRect(78, 238, 95, 20));

@@ -1,0 +1,28 @@
+// Prints where the calculator window's controls lie, as JSON, for the
+// end-to-end runs under Wine, where no accessibility bus tells it:
+//   {"content": [W, H], "controls": [{"id": "TBtn", "name": "t", "rect": [X, Y, W, H]}, ...]}
+// A control's name is what an assistive tool reads for it: its accessible
+// name, or else its caption. Rectangles are in content coordinates.
+#include <cstdio>
+#include <string>
+
+#include "calculator/ControlFacts.h"
+#include "ui/MainWndLayout.h"
+
+int main() {
+  std::string json = "{\"content\": [" + std::to_string(kMainWndContentSize.width()) + ", " +
+                     std::to_string(kMainWndContentSize.height()) + "], \"controls\": [";
+  const char* separator = "";
+  for (const LayoutRow& row : mainWndLayout()) {
+    const calculator::ControlFacts& facts = calculator::factsOf(row.id);
+    const std::string name = facts.accessibleName.empty() ? row.text : std::string(facts.accessibleName);
+    json += separator;
+    json += "\n  {\"id\": \"" + std::string(facts.name) + "\", \"name\": \"" + name + "\", \"rect\": [" +
+            std::to_string(row.rect.x()) + ", " + std::to_string(row.rect.y()) + ", " +
+            std::to_string(row.rect.width()) + ", " + std::to_string(row.rect.height()) + "]}";
+    separator = ",";
+  }
+  json += "\n]}\n";
+  std::fputs(json.c_str(), stdout);
+  return 0;
+}
