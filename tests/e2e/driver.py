@@ -17,6 +17,7 @@ screenshot tool go through it; none knows where a control lies.
       clicks the middle of the control named NAME (its accessible name or
       caption), where the accessibility bus places it on the screen.
   driver.py click-window ID      clicks the middle of a window (the splash has no controls)
+  driver.py close-window ID      closes a window as its close button does
   driver.py read NAME            prints the text of the named text field
   driver.py press NAME           runs the action of the named menu item
   driver.py on-bus PROGRAM       waits until PROGRAM (sumora, orca) is on the accessibility bus
@@ -169,6 +170,18 @@ def geometry(wid):
                                                       r"Absolute upper-left Y:\s+(-?\d+)", r"Width: (\d+)",
                                                       r"Height: (\d+)")]
     return tuple(int(v.group(1)) for v in values) if all(values) else None
+
+
+def close_window(wid):
+    """Asks the window to close, as its frame's close button has the window
+    manager ask it (WM_DELETE_WINDOW)."""
+    from Xlib import X, display, protocol
+    connection = display.Display()
+    window = connection.create_resource_object("window", int(wid, 0))
+    protocols, delete = connection.intern_atom("WM_PROTOCOLS"), connection.intern_atom("WM_DELETE_WINDOW")
+    event = protocol.event.ClientMessage(window=window, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+    window.send_event(event, event_mask=X.NoEventMask)
+    connection.flush()
 
 
 def click_at(x, y, button=1):
@@ -324,6 +337,8 @@ def main(argv):
             print(window(argv[1], pid=argv[2]) or "")
         elif argv[:1] == ["click"] and len(argv) == 2:
             click(argv[1])
+        elif argv[:1] == ["close-window"] and len(argv) == 2:
+            close_window(argv[1])
         elif argv[:1] == ["click-window"] and len(argv) == 2:
             x, y, width, height = geometry(argv[1])
             click_at(x + width // 2, y + height // 2)

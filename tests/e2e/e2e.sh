@@ -126,11 +126,11 @@ xdotool windowactivate --sync "$window"
 xdotool key ctrl+q
 expect_exit_0 "Ctrl+Q"
 
-echo "-- run 2: the calculator closed by the window manager, as its close button asks"
+echo "-- run 2: the calculator closed as its close button closes it"
 start
 wait_for_calculator
-xdotool key alt+F4
-expect_exit_0 "close"
+driver close-window "$window"
+expect_exit_0 "close button"
 
 echo "-- run 3: an assistive tool alone, over AT-SPI"
 start

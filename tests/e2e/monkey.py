@@ -20,19 +20,17 @@ import time
 
 import pyatspi
 
+import driver
+
 CHECK_EVERY = 50
 VERBOSE = bool(os.environ.get("SUMORA_MONKEY_VERBOSE"))
 
-# Places in the calculator's 600 x 400 content, as (x, y, width, height).
-CONTROLS = {
-    "ZBtn": (78, 164, 42, 20), "TBtn": (78, 188, 42, 20), "FBtn": (78, 213, 42, 20),
-    "XBtn": (78, 238, 95, 20), "df1Edit": (245, 186, 62, 20), "df2Edit": (245, 231, 62, 20),
-    "zEdit": (471, 186, 62, 20), "pEdit": (469, 231, 62, 20), "CalcBtn": (50, 350, 100, 30),
-    "ClearBtn": (450, 350, 100, 30), "Canvas2": (289, 346, 30, 32),
-}
-RADIOS = {"ZBtn", "TBtn", "FBtn", "XBtn"}
-FIELDS = ["df1Edit", "df2Edit", "zEdit", "pEdit"]
-DF_NAMES = {"df1Edit": "Degrees of freedom", "df2Edit": "Denominator degrees of freedom"}
+# The controls a click can act on, by the names an assistive tool reads;
+# where each lies comes from the accessibility bus at the moment of the click.
+RADIOS = ["Z", "t", "F", "Chi-Square"]
+DF_NAMES = ["Degrees of freedom", "Denominator degrees of freedom"]
+FIELDS = DF_NAMES + ["Value of the test statistic", "p"]
+CONTROLS = RADIOS + FIELDS + ["Calculate", "Clear", "Information"]
 KEYS = (list("0123456789") + list("abcxyz") + ["minus", "period", "slash", "e", "space", "Return", "Escape",
         "Tab", "BackSpace", "Delete", "Left", "Right", "Up", "Down", "Home", "End"])
 MODIFIERS = ["", "", "", "shift+", "ctrl+", "alt+", "super+"]
@@ -90,36 +88,19 @@ class Monkey:
 
     # ----- the windows -------------------------------------------------
     def windows(self):
-        ids = run("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid), check=False).split()
-        found = {}
-        for wid in ids:
-            info = run("xwininfo", "-id", wid, check=False)
-            size = re.search(r"Width: (\d+).*?Height: (\d+)", info, re.S)
-            corner = re.search(r"Absolute upper-left X:\s+(-?\d+).*?Absolute upper-left Y:\s+(-?\d+)", info, re.S)
-            if size and corner:
-                found[wid] = (int(corner.group(1)), int(corner.group(2)), int(size.group(1)), int(size.group(2)))
-        return found
+        return driver.shown_windows(pid=self.process.pid)
 
     def wait_for_calculator(self):
-        deadline = time.monotonic() + 20
-        while time.monotonic() < deadline:
-            for wid, (x, y, w, h) in self.windows().items():
-                if w == 600:
-                    return wid
-            time.sleep(0.2)
-        raise Failure("no calculator window")
+        try:
+            return driver.wait_until(lambda: driver.window("calculator", pid=self.process.pid),
+                                     "the calculator window shows", timeout=20, step=0.2)
+        except driver.Failure:
+            raise Failure("no calculator window")
 
-    def geometry(self, wid):
-        return self.windows().get(wid)
-
-    def content_origin(self):
-        x, y, w, h = self.geometry(self.window) or (0, 0, 600, 400)
-        return x, y + h - 400
-
-    def window_of_size(self, width, height):
-        for wid, (x, y, w, h) in self.windows().items():
-            if (w, h) == (width, height):
-                return wid, (x, y, w, h)
+    def window_of_kind(self, kind):
+        for wid, rect in self.windows().items():
+            if driver.kind_of(rect) == kind:
+                return wid, rect
         return None, None
 
     def message_box(self):
@@ -137,12 +118,18 @@ class Monkey:
             print(self.history[-1], flush=True)
 
     def click_at(self, x, y, button=1):
-        run("xdotool", "mousemove", str(x), str(y), "click", str(button))
+        driver.click_at(x, y, button)
 
     def click_control(self, name, button=1):
-        ox, oy = self.content_origin()
-        x, y, w, h = CONTROLS[name]
-        self.click_at(ox + x + self.rng.randint(2, w - 2), oy + y + self.rng.randint(2, h - 2), button)
+        """Clicks somewhere inside the named control; a hidden one is not there
+        to click, and the click goes to the window where it lay."""
+        control = driver.lookup(name)
+        if control is None:
+            return
+        x, y, w, h = control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        if w < 5 or h < 5:
+            return
+        self.click_at(x + self.rng.randint(2, w - 2), y + self.rng.randint(2, h - 2), button)
 
     def act(self):
         choice = self.rng.choices(
@@ -158,7 +145,7 @@ class Monkey:
             run("xdotool", "key", key)
 
     def do_control(self):
-        name = self.rng.choice(list(CONTROLS))
+        name = self.rng.choice(CONTROLS)
         self.log(f"click {name}")
         self.click_control(name)
         if name in RADIOS:
@@ -186,10 +173,10 @@ class Monkey:
             run("xdotool", "key", "Escape")
 
     def do_anywhere(self):
-        ox, oy = self.content_origin()
-        x, y = self.rng.randint(0, 599), self.rng.randint(0, 399)
+        wx, wy, ww, wh = driver.geometry(self.window) or (0, 0, 1, 1)
+        x, y = self.rng.randrange(ww), self.rng.randrange(wh)
         self.log(f"click the window at {x},{y}")
-        self.click_at(ox + x, oy + y)
+        self.click_at(wx + x, wy + y)
 
     def do_key(self):
         key = self.rng.choice(MODIFIERS) + self.rng.choice(KEYS)
@@ -217,7 +204,7 @@ class Monkey:
         time.sleep(0.05)
 
     def do_paste(self):
-        information, rect = self.window_of_size(475, 400)
+        information, rect = self.window_of_kind("information")
         target = "Information" if information and self.rng.random() < 0.5 else self.rng.choice(FIELDS)
         by_middle_click = self.rng.random() < 0.4
         self.log(f"paste into {target} by {'middle click' if by_middle_click else 'Ctrl+V'}")
@@ -237,25 +224,15 @@ class Monkey:
             self.tainted.add(target)
 
     def do_close_information(self):
-        information, rect = self.window_of_size(475, 400)
+        information, rect = self.window_of_kind("information")
         if information is None:
             return
-        x, y, w, h = rect
-        self.log("close the Information window by its close button")
-        self.click_at(x + w - 10, y - 10)
+        self.log("close the Information window as its close button does")
+        driver.close_window(information)
 
     # ----- what the accessibility bus says ------------------------------
-    def application(self):
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name.lower() == "sumora":
-                return app
-        return None
-
     def find(self, role, name):
-        app = self.application()
-        if app is None:
-            return None
-        return pyatspi.findDescendant(app, lambda a: a is not None and a.getRole() == role and a.name == name)
+        return driver.lookup(name, role)
 
     def field_text(self, name):
         field = self.find(pyatspi.ROLE_TEXT, name)
@@ -264,20 +241,20 @@ class Monkey:
         return field.queryText().getText(0, -1), field.getState()
 
     def taint_focused_field(self):
-        for control, name in DF_NAMES.items():
+        for name in DF_NAMES:
             try:
                 if self.field_text(name)[1].contains(pyatspi.STATE_FOCUSED):
-                    self.tainted.add(control)
+                    self.tainted.add(name)
             except Exception:
-                self.tainted.add(control)
+                self.tainted.add(name)
 
     def forget_emptied_fields(self):
         """A test selection empties the fields and their undo history."""
         time.sleep(0.05)
-        for control in list(self.tainted):
+        for name in list(self.tainted):
             try:
-                if self.field_text(DF_NAMES[control])[0] == "":
-                    self.tainted.discard(control)
+                if self.field_text(name)[0] == "":
+                    self.tainted.discard(name)
             except Exception:
                 pass
 
@@ -294,7 +271,7 @@ class Monkey:
         while True:
             try:
                 text, state = self.field_text("p")
-                dfs = {control: self.field_text(name)[0] for control, name in DF_NAMES.items()}
+                dfs = {name: self.field_text(name)[0] for name in DF_NAMES}
                 break
             except Exception as error:
                 if time.monotonic() > deadline:
@@ -302,9 +279,9 @@ class Monkey:
                 time.sleep(0.1)
         if state.contains(pyatspi.STATE_SHOWING) and not re.fullmatch(r"\.\d{4}", text):
             raise Failure(f"the result field shows {text!r}")
-        for control, value in dfs.items():
-            if control not in self.tainted and not re.fullmatch(r"\d*", value):
-                raise Failure(f"{control} holds {value!r} without a paste into it")
+        for name, value in dfs.items():
+            if name not in self.tainted and not re.fullmatch(r"\d*", value):
+                raise Failure(f"{name!r} holds {value!r} without a paste into it")
 
     def check_sanitizer(self):
         reports = glob.glob(os.path.join(self.work, "sanitizer*"))
