@@ -10,9 +10,9 @@ screenshot tool go through it; none knows where a control lies.
       there ends with it. COMMAND finds the folder in SUMORA_SESSION_WORK.
   driver.py session wayland -- COMMAND [ARG...]
       the same in a headless weston compositor (no screen, no input devices).
-  driver.py window KIND PID
-      prints the X id of the program's shown window of that kind
-      (calculator, splash, information, other), or nothing.
+  driver.py window KIND PID | window KIND --class CLASS
+      prints the X id of the program's (or window class's) shown window of
+      that kind (calculator, splash, information, other), or nothing.
   driver.py click NAME
       clicks the middle of the control named NAME (its accessible name or
       caption), where the accessibility bus places it on the screen.
@@ -21,11 +21,14 @@ screenshot tool go through it; none knows where a control lies.
   driver.py read NAME            prints the text of the named text field
   driver.py press NAME           runs the action of the named menu item
   driver.py on-bus PROGRAM       waits until PROGRAM (sumora, orca) is on the accessibility bus
+  driver.py drawn NAME...        exits 1 if one of the named controls shows nothing but white
+  driver.py blank                exits 1 unless a spot of the calculator that no control covers is white
   driver.py calculate            every test through the accessibility bus alone
 
 Under Wine no accessibility bus reaches the program: with SUMORA_PLACES
-naming the output of the control_places program, click takes the control's
-place in the calculator window (the id in SUMORA_WINDOW) from there.
+naming the output of the control_places program, a control's place in the
+calculator window (the X id in SUMORA_WINDOW) comes from there, and a name
+may also be a control's id (Canvas1).
 """
 import json
 import os
@@ -281,6 +284,29 @@ def place_from_layout(name, places, wid):
     raise Failure(f"no control named {name!r} in {places}")
 
 
+def non_white(x, y, width, height):
+    """How many pixels of that part of the screen are not white."""
+    from Xlib import X, display
+    image = display.Display().screen().root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+    # 32 bits per pixel, blue-green-red-unused: the depth-24 visual of Xvfb.
+    return sum(1 for i in range(0, len(image.data), 4) if image.data[i:i + 3] != b"\xff\xff\xff")
+
+
+def open_spot(places, size=20):
+    """A square of the calculator's content that no control covers, on the
+    screen (needs the control places)."""
+    with open(places) as layout_file:
+        layout = json.load(layout_file)
+    content_width, content_height = layout["content"]
+    rects = [control["rect"] for control in layout["controls"]]
+    for top in range(0, content_height - size, size):
+        for left in range(0, content_width - size, size):
+            if not any(left < x + w and x < left + size and top < y + h and y < top + size for x, y, w, h in rects):
+                x, y, width, height = geometry(os.environ["SUMORA_WINDOW"])
+                return x + width - content_width + left, y + height - content_height + top, size, size
+    raise Failure("no open spot in the calculator window")
+
+
 def click(name, button=1):
     x, y, width, height = place(name)
     click_at(x + width // 2, y + height // 2, button)
@@ -335,6 +361,14 @@ def main(argv):
             return wayland_session(argv[3:])
         if argv[:1] == ["window"] and len(argv) == 3:
             print(window(argv[1], pid=argv[2]) or "")
+        elif argv[:1] == ["window"] and len(argv) == 4 and argv[2] == "--class":
+            print(window(argv[1], classname=argv[3]) or "")
+        elif argv[:1] == ["drawn"] and len(argv) > 1:
+            counts = {name: non_white(*place(name)) for name in argv[1:]}
+            print(" ".join(f"{name}: {count}" for name, count in counts.items()))
+            return 0 if all(counts.values()) else 1
+        elif argv == ["blank"]:
+            return 0 if non_white(*open_spot(os.environ["SUMORA_PLACES"])) == 0 else 1
         elif argv[:1] == ["click"] and len(argv) == 2:
             click(argv[1])
         elif argv[:1] == ["close-window"] and len(argv) == 2:

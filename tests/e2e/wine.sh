@@ -5,19 +5,23 @@
 # the Windows clipboard to X: Ctrl+A, Ctrl+C in a field; Ctrl+C in a message
 # box copies its text, as on Windows. Every run starts from a fresh Wine
 # prefix.
-#   wine.sh exe path/to/Sumora.exe         the program as built
-#   wine.sh installer Sumora-V-win64.exe   silent install, use, silent uninstall
-#   wine.sh zip Sumora-V-win64.zip         unpacked into a new folder and used
+# No accessibility bus reaches a Windows program here: the driver takes the
+# places of the controls from control_places.exe, built beside Sumora.exe.
+#   wine.sh exe path/to/Sumora.exe PLACES         the program as built
+#   wine.sh installer Sumora-V-win64.exe PLACES   silent install, use, silent uninstall
+#   wine.sh zip Sumora-V-win64.zip PLACES         unpacked into a new folder and used
+# where PLACES is path/to/control_places.exe.
 set -euo pipefail
 [[ -z ${SUMORA_TRACE:-} ]] || set -x
 mode=$1
 subject=$(realpath "$2")
+places_program=$(realpath "$3")
 here=$(dirname "$(realpath "$0")")
 
-[[ -n "${SUMORA_SESSION_WORK:-}" ]] || exec "$here/x_session.sh" "$0" "$@"
+[[ -n "${SUMORA_SESSION_WORK:-}" ]] || exec "$here/driver.py" session x --wm -- "$0" "$@"
 trap 'kill $(jobs -p) 2>/dev/null || true; wineserver -k 2>/dev/null || true' EXIT
 work=$SUMORA_SESSION_WORK
-openbox >/dev/null 2>&1 &
+driver() { "$here/driver.py" "$@"; }
 
 export PATH=/usr/lib/wine:$PATH
 export WINEPREFIX=$work/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -36,18 +40,14 @@ new_prefix() {
   # Log every MessageBeep call: the only way to hear a beep under Xvfb.
   wine64 reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d 'user32.MessageBeep' /f >/dev/null 2>&1
   echo "a fresh Wine prefix in $((SECONDS - start)) s"
+  wine64 "$places_program" >"$work/places.json" 2>/dev/null || fail "control_places.exe failed"
+  export SUMORA_PLACES=$work/places.json
 }
 
-# Visible top-level windows of the program, as "WIDTHxHEIGHT id" lines.
-windows_of_program() {
-  local id
-  for id in $(xdotool search --onlyvisible --classname '^sumora\.exe$' 2>/dev/null || true); do
-    echo "$(xwininfo -id "$id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}') $id"
-  done
-}
-first_window() { windows_of_program | awk -v size="$1" '$1 ~ size {print $2}' | head -n 1; }
+# The program's shown window of a kind: calculator, splash, information, other.
+window_of() { driver window "$1" --class '^sumora\.exe$'; }
 
-click() { xdotool mousemove --window "$window" "$1" "$(( $2 + content_y ))" click 1; sleep 0.4; }
+click() { driver click "$1"; sleep 0.4; }
 
 clipboard() { timeout 2 xclip -o -selection clipboard 2>/dev/null || true; }
 
@@ -63,10 +63,10 @@ copied() {
   printf '%s' "$text"
 }
 
-# The text of the field at content position (x, y): click, Ctrl+A, Ctrl+C.
+# The text of the named field: click, Ctrl+A, Ctrl+C.
 field_text() {
   local before; before=$(clipboard)
-  click "$1" "$2"
+  click "$1"
   xdotool key ctrl+a ctrl+c
   copied "$before"
 }
@@ -84,9 +84,9 @@ use_calculator() {
   local splash="" seen_splash=""
   window=""
   for _ in $(seq 600); do
-    splash=$(first_window '^350x200$')
+    splash=$(window_of splash)
     [[ -n $splash ]] && seen_splash=$splash
-    window=$(first_window '^600x')
+    window=$(window_of calculator)
     [[ -n $window ]] && break
     kill -0 "$pid" 2>/dev/null || fail "the program ended before its calculator window showed"
     sleep 0.1
@@ -94,7 +94,8 @@ use_calculator() {
   [[ -n $seen_splash ]] || fail "no splash window before the calculator"
   [[ -n $window ]] || fail "no calculator window within 60 s"
   echo "the splash, then the calculator after $((SECONDS - start)) s"
-  [[ -z $(first_window '^350x200$') ]] || fail "the splash is still shown beside the calculator"
+  export SUMORA_WINDOW=$window
+  [[ -z $(window_of splash) ]] || fail "the splash is still shown beside the calculator"
 
   # What the window's Windows style allows, as Wine tells the window manager
   # (Motif hints): neither resizing (0x2) nor maximising (0x10).
@@ -105,57 +106,57 @@ use_calculator() {
 
   xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
   sleep 0.5
-  content_y=$(( $(xwininfo -id "$window" | awk '/Height:/ {print $2}') - 400 ))
-  (( content_y >= 0 )) || fail "the calculator window is lower than its 400-pixel content"
 
   # The three pictures of the calculator window: the title, the curve and the
-  # information button; a spot between them stays white.
-  "$here/xwindow.py" drawn "$window" "139,$content_y,416,48" "10,$((content_y + 9)),110,66" \
-    "289,$((content_y + 346)),30,32" >/dev/null || fail "a picture of the calculator window is not drawn"
-  "$here/xwindow.py" blank "$window" "20,$((content_y + 300)),20,20" >/dev/null ||
-    fail "the calculator window's background is not white"
+  # information button; a spot where no control lies stays white.
+  driver drawn Canvas1 Canvas3 Information >/dev/null || fail "a picture of the calculator window is not drawn"
+  driver blank || fail "the calculator window's background is not white"
   echo "the title, curve and information pictures are drawn"
 
-  click 90 174                       # Z
+  click Z
   local beeps_before; beeps_before=$(beeps)
   xdotool type --delay 80 "a"        # refused, with the system beep
   sleep 0.3
   (( $(beeps) == beeps_before + 1 )) || fail "a refused key did not beep once with the system sound"
   xdotool type --delay 80 "2.576"
-  [[ $(field_text 500 196) == "2.576" ]] || fail "the statistic field reads '$(field_text 500 196)'"
+  local statistic; statistic=$(field_text "Value of the test statistic")
+  [[ $statistic == "2.576" ]] || fail "the statistic field reads '$statistic'"
   echo "a letter in the statistic field is refused with the system sound, MessageBeep(MB_OK)"
   xdotool key Return
   sleep 0.5
-  local p; p=$(field_text 500 241)
+  local p; p=$(field_text p)
   [[ $p == ".0100" ]] || fail "Z 2.576 gave '$p'"
   echo "Z 2.576: $p"
 
-  click 90 198                       # t: the degrees of freedom field has the focus
+  click t                            # the degrees of freedom field has the focus
   xdotool type --delay 80 "10"
-  click 500 196
+  click "Value of the test statistic"
   xdotool type --delay 80 "2.228"
   xdotool key Return
   sleep 0.5
-  p=$(field_text 500 241)
+  p=$(field_text p)
   [[ $p == ".0500" ]] || fail "t 2.228 with 10 df gave '$p'"
   echo "t 2.228, 10 df: $p"
 
-  click 120 248                      # Chi-Square
+  # Tab back to the test group; Down from t to F, and from F to chi-square:
+  # each time the typing goes on in the first field.
+  click "Degrees of freedom"
+  xdotool key Tab Down Tab Tab Down
   xdotool type --delay 80 "3"
-  click 500 196
+  click "Value of the test statistic"
   xdotool type --delay 80 "11.345"
-  click 100 365                      # Calculate
-  p=$(field_text 500 241)
+  click Calculate
+  p=$(field_text p)
   [[ $p == ".0100" ]] || fail "chi-square 11.345 with 3 df gave '$p'"
   echo "chi-square 11.345, 3 df: $p"
 
   # An empty statistic field: a message box, whose text Ctrl+C copies.
-  click 90 174                       # Z empties the fields
+  click Z                            # empties the fields
   local before; before=$(clipboard)
-  click 100 365
+  click Calculate
   local box=""
   for _ in $(seq 30); do
-    box=$(windows_of_program | awk -v w="$window" '$1 !~ /^600x/ && $2 != w {print $2}' | head -n 1)
+    box=$(window_of other)
     [[ -n $box ]] && break
     sleep 0.1
   done
@@ -238,7 +239,7 @@ case $mode in
     echo "-- the Start-menu entry starts Sumora"
     # start returns at once for a shortcut: no exit code to be had this way.
     wine64 start /unix "$shortcut"
-    for _ in $(seq 300); do window=$(first_window '^600x'); [[ -n $window ]] && break; sleep 0.1; done
+    for _ in $(seq 300); do window=$(window_of calculator); [[ -n $window ]] && break; sleep 0.1; done
     [[ -n $window ]] || fail "the Start-menu entry showed no calculator window"
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
     sleep 0.5
@@ -260,6 +261,6 @@ case $mode in
 $(cat "$work/left")"
     echo "uninstalled: no file and no registry key left behind"
     ;;
-  *) echo "usage: $0 exe|installer|zip PATH" >&2; exit 2 ;;
+  *) echo "usage: $0 exe|installer|zip PATH PLACES" >&2; exit 2 ;;
 esac
 echo "Wine end to end ($mode): passed"

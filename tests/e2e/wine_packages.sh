@@ -2,7 +2,7 @@
 # Makes the Windows installer and zip with cpack and takes each through the
 # Wine end-to-end run: the installer installed silently, used and uninstalled,
 # the zip unpacked and used.
-#   wine_packages.sh path/to/build/windows
+#   wine_packages.sh path/to/build/windows path/to/control_places.exe
 set -euo pipefail
 build=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
@@ -13,5 +13,5 @@ cpack --config "$build/CPackConfig.cmake" -B "$out" >"$build/cpack.log" 2>&1 ||
 installer=$(ls "$out"/Sumora-*-win64.exe)
 zip=$(ls "$out"/Sumora-*-win64.zip)
 file "$installer" | grep -q 'PE32+ executable' || { echo "FAIL: the installer is not a 64-bit program: $(file "$installer")"; exit 1; }
-"$here/wine.sh" installer "$installer"
-"$here/wine.sh" zip "$zip"
+"$here/wine.sh" installer "$installer" "$2"
+"$here/wine.sh" zip "$zip" "$2"
