@@ -27,13 +27,13 @@ void CalculatorForm::CalcBtn_Action() {
   const std::string statistic = view_.text(Control::zEdit);
 
   switch (btn_) {
-    case kZ: {
+    case TestStatistic::Z: {
       if (statistic.empty()) return view_.showMessage("Enter a Z value.");
       const double z = NumberText::readNumber(statistic);
       if (z < -9 || z > 9) return view_.showMessage("Z values should range from -9 to 9.");
       return showResult(ProbModule::zprob(z), true);
     }
-    case kT: {
+    case TestStatistic::T: {
       const std::int64_t df = NumberText::readDegreesOfFreedom(view_.text(Control::df1Edit));
       if (outsideDf(df)) return view_.showMessage("Degrees of freedom should range from 1 to 9999.");
       if (statistic.empty()) return view_.showMessage("Enter a t value.");
@@ -41,7 +41,7 @@ void CalculatorForm::CalcBtn_Action() {
       if (t < 0 || t > 999) return view_.showMessage("t values should range from 0 to 999.");
       return showResult(ProbModule::tprob(t, static_cast<double>(df)), true);
     }
-    case kF: {
+    case TestStatistic::F: {
       const std::int64_t df1 = NumberText::readDegreesOfFreedom(view_.text(Control::df1Edit));
       if (outsideDf(df1)) {
         return view_.showMessage("Numerator degrees of freedom should range from 1 to 9999.");
@@ -55,7 +55,7 @@ void CalculatorForm::CalcBtn_Action() {
       if (f < 1 || f > 9999) return view_.showMessage("F values should range from 1 to 9999");
       return showResult(ProbModule::fprob(f, static_cast<double>(df1), static_cast<double>(df2)), false);
     }
-    case kChiSquare: {
+    case TestStatistic::ChiSquare: {
       const std::int64_t df = NumberText::readDegreesOfFreedom(view_.text(Control::df1Edit));
       if (outsideDf(df)) return view_.showMessage("Degrees of freedom should range from 1 to 9999.");
       if (statistic.empty()) return view_.showMessage("Enter a Chi-Square value.");
@@ -89,25 +89,25 @@ void CalculatorForm::ClearBtn_Action() {
   view_.setVisible(Control::zEdit, false);
   view_.setVisible(Control::StaticText1, false);
   view_.setFocus(Control::zEdit);
-  btn_ = kNone;
+  btn_ = TestStatistic::None;
 }
 
-void CalculatorForm::ZBtn_Action() { select(kZ); }
-void CalculatorForm::TBtn_Action() { select(kT); }
-void CalculatorForm::FBtn_Action() { select(kF); }
-void CalculatorForm::XBtn_Action() { select(kChiSquare); }
+void CalculatorForm::ZBtn_Action() { select(TestStatistic::Z); }
+void CalculatorForm::TBtn_Action() { select(TestStatistic::T); }
+void CalculatorForm::FBtn_Action() { select(TestStatistic::F); }
+void CalculatorForm::XBtn_Action() { select(TestStatistic::ChiSquare); }
 
-void CalculatorForm::select(Test test) {
+void CalculatorForm::select(TestStatistic test) {
   hideDegreesOfFreedom();
   view_.setVisible(Control::TailText, false);
-  if (test == kF) {
+  if (test == TestStatistic::F) {
     // F only empties the result; emptying zEdit below withdraws a shown one.
     view_.setText(Control::pEdit, "");
   } else {
     view_.setVisible(Control::pText, false);
     view_.setVisible(Control::pEdit, false);
   }
-  if (test == kZ) view_.setVisible(Control::dfBox, false);
+  if (test == TestStatistic::Z) view_.setVisible(Control::dfBox, false);
   view_.setText(Control::df1Edit, "");
   view_.setText(Control::df2Edit, "");
   view_.setText(Control::zEdit, "");
@@ -116,11 +116,11 @@ void CalculatorForm::select(Test test) {
   btn_ = test;
 
   switch (test) {
-    case kT:
-    case kChiSquare:
+    case TestStatistic::T:
+    case TestStatistic::ChiSquare:
       for (Control c : {Control::df1Text, Control::df1Edit, Control::dfBox}) view_.setVisible(c, true);
       break;
-    case kF:
+    case TestStatistic::F:
       for (Control c : {Control::df1Text, Control::df1Edit, Control::df2Text, Control::df2Edit,
                         Control::Ntext, Control::Dtext, Control::dfBox}) {
         view_.setVisible(c, true);
@@ -129,7 +129,7 @@ void CalculatorForm::select(Test test) {
     default:
       break;
   }
-  view_.setFocus(test == kZ ? Control::zEdit : Control::df1Edit);
+  view_.setFocus(test == TestStatistic::Z ? Control::zEdit : Control::df1Edit);
 }
 
 // Accepts codes strictly between `below` and `above`, plus backspace (8) and

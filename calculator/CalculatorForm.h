@@ -5,6 +5,7 @@
 
 #include "calculator/CalculatorView.h"
 #include "calculator/Control.h"
+#include "calculator/TestStatistic.h"
 
 namespace calculator {
 
@@ -16,12 +17,9 @@ namespace calculator {
 // window) calls them when the event happens.
 class CalculatorForm {
  public:
-  // Selected test: 0 none, 1 Z, 2 t, 3 F, 4 chi-square.
-  enum Test : std::int64_t { kNone = 0, kZ = 1, kT = 2, kF = 3, kChiSquare = 4 };
-
   explicit CalculatorForm(CalculatorView& view);
 
-  std::int64_t btn() const { return btn_; }
+  TestStatistic btn() const { return btn_; }
 
   // The form's part of the window's open event: empties the result, then the
   // statistic.
@@ -52,7 +50,7 @@ class CalculatorForm {
   void textChange(Control field);
 
  private:
-  void select(Test test);
+  void select(TestStatistic test);
   void showResult(double p, bool twoTailed);
   bool filterDegreesOfFreedomKey(std::string_view key);
   bool filterStatisticKey(std::string_view key);
@@ -61,7 +59,7 @@ class CalculatorForm {
   void hideResult();
 
   CalculatorView& view_;
-  std::int64_t btn_ = kNone;
+  TestStatistic btn_ = TestStatistic::None;
 };
 
 }  // namespace calculator

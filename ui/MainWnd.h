@@ -40,8 +40,7 @@ class MainWnd : public QMainWindow {
   static MainWnd& shared();
   static MainWnd* live();
 
-  // Selected test: 0 none, 1 Z, 2 t, 3 F, 4 chi-square.
-  std::int64_t btn() const { return form_.btn(); }
+  calculator::TestStatistic btn() const { return form_.btn(); }
 
   QtCalculatorView& view() { return view_; }
   QWidget* control(calculator::Control control) const;

@@ -34,7 +34,8 @@ void checkInvariants(const MemoryView& view, const CalculatorForm& form) {
     }
   }
   if (view.visible(Control::pEdit) && !isResultText(view.text(Control::pEdit))) std::abort();
-  if (form.btn() < 0 || form.btn() > 4) std::abort();
+  const auto btn = static_cast<std::int64_t>(form.btn());
+  if (btn < 0 || btn > 4) std::abort();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ using calculator::Control;
 using calculator::controlName;
 using calculator::kControlCount;
 using calculator::MemoryView;
+using calculator::TestStatistic;
 
 using namespace expected;
 
@@ -61,7 +62,7 @@ class CalculatorFormTest : public testing::Test {
 };
 
 TEST_F(CalculatorFormTest, StartsWithNoTestSelected) {
-  EXPECT_EQ(form.btn(), 0);
+  EXPECT_EQ(form.btn(), TestStatistic::None);
   for (Control c : {Control::dfBox, Control::df1Edit, Control::df2Edit, Control::df1Text, Control::df2Text,
                     Control::Ntext, Control::Dtext, Control::StaticText1, Control::zEdit, Control::pText,
                     Control::pEdit, Control::TailText}) {
@@ -181,20 +182,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, CalculateTest, testing::ValuesIn(kCalculateCases
 struct SelectionCase {
   const char* name;
   Control radio;
-  std::int64_t btn;
+  TestStatistic btn;
   std::vector<Control> shown;
   Control focus;
 };
 
 const SelectionCase kSelections[] = {
-    {"Z", Control::ZBtn, 1, {Control::StaticText1, Control::zEdit}, Control::zEdit},
-    {"t", Control::TBtn, 2, {Control::dfBox, Control::df1Text, Control::df1Edit, Control::StaticText1, Control::zEdit},
+    {"Z", Control::ZBtn, TestStatistic::Z, {Control::StaticText1, Control::zEdit}, Control::zEdit},
+    {"t", Control::TBtn, TestStatistic::T, {Control::dfBox, Control::df1Text, Control::df1Edit, Control::StaticText1, Control::zEdit},
      Control::df1Edit},
-    {"F", Control::FBtn, 3,
+    {"F", Control::FBtn, TestStatistic::F,
      {Control::dfBox, Control::Ntext, Control::df1Text, Control::df1Edit, Control::Dtext, Control::df2Text,
       Control::df2Edit, Control::StaticText1, Control::zEdit},
      Control::df1Edit},
-    {"ChiSquare", Control::XBtn, 4,
+    {"ChiSquare", Control::XBtn, TestStatistic::ChiSquare,
      {Control::dfBox, Control::df1Text, Control::df1Edit, Control::StaticText1, Control::zEdit}, Control::df1Edit},
 };
 
@@ -396,7 +397,7 @@ TEST_F(CalculatorFormTest, ClearAfterATResult) {
   calculate(Control::TBtn, "10", "", "2.228");
   view.click(Control::ClearBtn);
 
-  EXPECT_EQ(form.btn(), 0);
+  EXPECT_EQ(form.btn(), TestStatistic::None);
   EXPECT_EQ(view.text(Control::zEdit), "");
   EXPECT_EQ(view.text(Control::pEdit), "");
   EXPECT_EQ(view.text(Control::df1Edit), "10") << "hidden, but keeps its text";
@@ -422,7 +423,7 @@ TEST_F(CalculatorFormTest, ClearAfterATResult) {
 
 TEST_F(CalculatorFormTest, ClearWithNothingSelected) {
   view.click(Control::ClearBtn);
-  EXPECT_EQ(form.btn(), 0);
+  EXPECT_EQ(form.btn(), TestStatistic::None);
   EXPECT_FALSE(view.visible(Control::zEdit));
   EXPECT_FALSE(view.visible(Control::dfBox));
   EXPECT_TRUE(view.messages().empty());

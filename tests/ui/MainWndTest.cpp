@@ -119,7 +119,7 @@ void MainWndTest::window() {
   QVERIFY(flags & Qt::MSWindowsFixedSizeDialogHint);  // no resizing border on Windows
   const QImage shot = wnd_->centralWidget()->grab().toImage();
   QCOMPARE(shot.pixelColor(595, 395), QColor(Qt::white));
-  QCOMPARE(wnd_->btn(), 0);
+  QCOMPARE(wnd_->btn(), calculator::TestStatistic::None);
 }
 
 // Every control as the control table describes it: its parent, whether it
@@ -245,15 +245,15 @@ void MainWndTest::arrowKeysInTheTestGroup() {
   wnd_->ZBtn()->setFocus(Qt::TabFocusReason);
   QTest::keyClick(wnd_->ZBtn(), Qt::Key_Down);
   QCOMPARE(QApplication::focusWidget(), wnd_->TBtn());
-  QCOMPARE(wnd_->btn(), 0);
+  QCOMPARE(wnd_->btn(), calculator::TestStatistic::None);
   QTest::keyClick(wnd_->TBtn(), Qt::Key_Space);
-  QCOMPARE(wnd_->btn(), 2);
+  QCOMPARE(wnd_->btn(), calculator::TestStatistic::T);
   QCOMPARE(QApplication::focusWidget(), wnd_->df1Edit());
 
   QTest::keyClick(wnd_->df1Edit(), Qt::Key_Tab);
   QCOMPARE(QApplication::focusWidget(), wnd_->TBtn());
   QTest::keyClick(wnd_->TBtn(), Qt::Key_Down);
-  QCOMPARE(wnd_->btn(), 3);
+  QCOMPARE(wnd_->btn(), calculator::TestStatistic::F);
   QTest::keyClicks(QApplication::focusWidget(), "5");
   QCOMPARE(wnd_->df1Edit()->text(), QStringLiteral("5"));
 
@@ -267,7 +267,7 @@ void MainWndTest::arrowKeysInTheTestGroup() {
   QTest::keyClick(wnd_->TBtn(), Qt::Key_Left);
   QCOMPARE(QApplication::focusWidget(), wnd_->TBtn());
   QTest::keyClick(wnd_->TBtn(), Qt::Key_Up);
-  QCOMPARE(wnd_->btn(), 1);
+  QCOMPARE(wnd_->btn(), calculator::TestStatistic::Z);
   QCOMPARE(QApplication::focusWidget(), wnd_->zEdit());
   QCOMPARE(beeps_, 0);
 }
@@ -303,7 +303,7 @@ void MainWndTest::pictures() {
 // A person's t calculation, then a further digit withdraws the result.
 void MainWndTest::tFlowByKeyboardAndMouse() {
   choose(wnd_->TBtn());
-  QCOMPARE(wnd_->btn(), 2);
+  QCOMPARE(wnd_->btn(), calculator::TestStatistic::T);
   QCOMPARE(QApplication::focusWidget(), wnd_->df1Edit());
   QTest::keyClicks(wnd_->df1Edit(), "10");
   QTest::mouseClick(wnd_->zEdit(), Qt::LeftButton);
@@ -593,7 +593,7 @@ void MainWndTest::clearButton() {
   QTest::keyClick(wnd_->zEdit(), Qt::Key_Return);
   QTest::mouseClick(wnd_->ClearBtn(), Qt::LeftButton);
 
-  QCOMPARE(wnd_->btn(), 0);
+  QCOMPARE(wnd_->btn(), calculator::TestStatistic::None);
   for (QRadioButton* radio : {wnd_->ZBtn(), wnd_->TBtn(), wnd_->FBtn(), wnd_->XBtn()}) QVERIFY(!radio->isChecked());
   QVERIFY(wnd_->zEdit()->isHidden() && wnd_->df1Edit()->isHidden() && wnd_->pEdit()->isHidden());
   QVERIFY(!wnd_->dfBox()->isHidden());
@@ -650,7 +650,7 @@ void MainWndTest::everyRouteSelectsTheTest() {
   } else {
     actions->doAction(QAccessibleActionInterface::pressAction());
   }
-  QTRY_COMPARE(wnd_->btn(), 2);
+  QTRY_COMPARE(wnd_->btn(), calculator::TestStatistic::T);
   QVERIFY(t->isChecked() && !wnd_->FBtn()->isChecked());
   QVERIFY(wnd_->df1Edit()->text().isEmpty() && wnd_->df2Edit()->text().isEmpty() && wnd_->zEdit()->text().isEmpty());
   QVERIFY(wnd_->df1Edit()->isVisible() && !wnd_->df2Edit()->isVisible() && !wnd_->Ntext()->isVisible());
@@ -664,7 +664,7 @@ void MainWndTest::everyRouteSelectsTheTest() {
   QTest::keyClicks(wnd_->df1Edit(), "12");
   choose(t);
   QVERIFY(wnd_->df1Edit()->text().isEmpty());
-  QCOMPARE(wnd_->btn(), 2);
+  QCOMPARE(wnd_->btn(), calculator::TestStatistic::T);
   QCOMPARE(beeps_, 0);
 }
 

@@ -183,7 +183,7 @@ void ShellTest::aboutShowsTheSplashUntilAClickOrKey() {
   QTest::keyClick(splash, Qt::Key_A);
   QVERIFY(!splash->isVisible());
 
-  QCOMPARE(wnd.btn(), 2);
+  QCOMPARE(wnd.btn(), calculator::TestStatistic::T);
   QCOMPARE(wnd.df1Edit()->text(), QStringLiteral("10"));
   QCOMPARE(wnd.pEdit()->text(), QStringLiteral(".0500"));
   QVERIFY(wnd.pEdit()->isVisible());
@@ -327,7 +327,7 @@ void ShellTest::editClearNeverClearsTheForm() {
   wnd.EditClear()->trigger();
   QCOMPARE(wnd.df1Edit()->text(), QStringLiteral("13"));
   QCOMPARE(wnd.zEdit()->text(), QStringLiteral("2.5"));
-  QCOMPARE(wnd.btn(), 2);
+  QCOMPARE(wnd.btn(), calculator::TestStatistic::T);
   QVERIFY(wnd.TBtn()->isChecked());
 }
 
