@@ -200,11 +200,10 @@ def main():
                 continue
             print(name, *(float(a).hex() for a in args), value.hex())
         return
-    funcs = FUNCS
     for name, args in SPOTS:
-        value = funcs[name](*args)
+        value = FUNCS[name](*args)
         shown = ", ".join(repr(float(a)) for a in args)
-        print(f'    {{"{name}", {{{shown}}}, {value.hex()}}},  // {value:.6g}')
+        print(f'    SPOT({name}({shown}), {value.hex()}),  // {value:.6g}')
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@
 
 #include "calculator/Control.h"
 #include "tests/support/MemoryView.h"
-#include "tests/calculator/ExpectedMessages.h"
+#include "tests/support/ExpectedMessages.h"
 
 namespace {
 

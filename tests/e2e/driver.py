@@ -277,7 +277,8 @@ def place_from_layout(name, places, wid):
     content_width, content_height = layout["content"]
     # The content fills the window below its menu bar.
     origin = (x + width - content_width, y + height - content_height)
-    for control in layout["controls"]:
+    # A control comes before a caption of the same name, as on the bus.
+    for control in sorted(layout["controls"], key=lambda control: control["label"]):
         if name in (control["name"], control["id"]):
             cx, cy, cw, ch = control["rect"]
             return origin[0] + cx, origin[1] + cy, cw, ch

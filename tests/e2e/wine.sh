@@ -10,7 +10,8 @@
 #   wine.sh exe path/to/Sumora.exe PLACES         the program as built
 #   wine.sh installer Sumora-V-win64.exe PLACES   silent install, use, silent uninstall
 #   wine.sh zip Sumora-V-win64.zip PLACES         unpacked into a new folder and used
-# where PLACES is path/to/control_places.exe.
+# where PLACES is path/to/control_places.exe; the installer run reads the
+# expected version from SUMORA_VERSION.
 set -euo pipefail
 [[ -z ${SUMORA_TRACE:-} ]] || set -x
 mode=$1
@@ -229,7 +230,7 @@ case $mode in
     grep -qaF 'Program Files\Sumora\Sumora.exe' "$shortcut" || fail "the Start-menu entry does not start Sumora.exe"
     uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sumora'
     entry=$(wine64 reg query "$uninstall_key" 2>/dev/null | tr -d '\r' || true)
-    for value in 'DisplayName +REG_SZ +Sumora$' 'DisplayVersion +REG_SZ +3.0$' \
+    for value in 'DisplayName +REG_SZ +Sumora$' "DisplayVersion +REG_SZ +${SUMORA_VERSION//./\\.}\$" \
                  'Publisher +REG_SZ +The Sumora developers$' 'DisplayIcon +REG_SZ +C:\\Program Files\\Sumora\\Sumora.exe$' \
                  'UninstallString +REG_SZ +"C:\\Program Files\\Sumora\\Uninstall.exe"$'; do
       grep -qE "^ +$value" <<<"$entry" || fail "Apps & features entry lacks $value: $entry"

@@ -5,6 +5,7 @@
 # error or warning (info and pedantic tags are printed).
 set -euo pipefail
 build=$1
+version=$2
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >/dev/null
@@ -22,6 +23,6 @@ for path in ./usr/bin/sumora ./usr/share/sumora/Curve.png ./usr/share/sumora/Sum
 done
 depends=$(dpkg-deb --field "$deb" Depends)
 grep -q libqt6widgets6 <<<"$depends" || { echo "Depends lacks Qt: $depends"; exit 1; }
-[[ $(dpkg-deb --field "$deb" Version) == 3.0 ]] || { echo "package version is not 3.0"; exit 1; }
+[[ $(dpkg-deb --field "$deb" Version) == "$version" ]] || { echo "package version is not $version"; exit 1; }
 lintian --fail-on error,warning --display-info --pedantic "$deb" 2> >(grep -v 'root privileges' >&2)
 echo "package $(basename "$deb") is complete; Depends: $depends"

@@ -2,7 +2,7 @@
 """Reads the identity back from a built Sumora.exe: the version resource, the
 manifest and the icon group, as Windows' Explorer and loader see them.
 
-Usage: check_windows_exe.py Sumora.exe
+Usage: check_windows_exe.py Sumora.exe VERSION    (major.minor, as the build declares it)
 """
 import re
 import sys
@@ -45,8 +45,10 @@ def icon_images(pe):
     return sorted(images)
 
 
-def main(path):
+def main(path, version):
+    """version: major.minor, as the build declares it."""
     pe = pefile.PE(path)
+    file_version_text = version + ".0.0"
     failures = []
 
     def expect(what, actual, wanted):
@@ -56,12 +58,12 @@ def main(path):
     fixed = pe.VS_FIXEDFILEINFO[0]
     file_version = (fixed.FileVersionMS >> 16, fixed.FileVersionMS & 0xFFFF,
                     fixed.FileVersionLS >> 16, fixed.FileVersionLS & 0xFFFF)
-    expect("fixed file version", file_version, (3, 0, 0, 0))
+    expect("fixed file version", file_version, tuple(int(part) for part in file_version_text.split(".")))
     expect("debug, prerelease or patched flags", fixed.FileFlags & fixed.FileFlagsMask, 0)
 
     strings = version_strings(pe)
     for key, wanted in {
-        "FileVersion": "3.0.0.0", "ProductVersion": "3.0", "ProductName": "Sumora",
+        "FileVersion": file_version_text, "ProductVersion": version, "ProductName": "Sumora",
         "FileDescription": "Sumora", "PackageInfo": "Sumora", "OriginalFilename": "Sumora.exe",
         "InternalName": "", "Release": "Final",
         "LongVersion": "Copyright (c) 2026 the Sumora developers",
@@ -74,7 +76,7 @@ def main(path):
     expect("application manifests (id 1)", len(manifests), 1)
     manifest = re.sub(r"\s+", " ", manifests[0] if manifests else "")
     for pattern in [
-        r'<assemblyIdentity type="win32" name="Sumora.exe" version="3.0.0.0"',
+        r'<assemblyIdentity type="win32" name="Sumora.exe" version="' + re.escape(file_version_text) + '"',
         r'<requestedExecutionLevel level="asInvoker" uiAccess="false"/>',
         r'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"',
         r'<supportedOS Id="\{35138b9a-5d96-4fbd-8e2d-a2440225f93a\}"/>',  # 7
@@ -111,6 +113,6 @@ def main(path):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
+    if len(sys.argv) != 3:
         sys.exit(__doc__)
-    main(sys.argv[1])
+    main(sys.argv[1], sys.argv[2])

@@ -4,16 +4,18 @@
 set -euo pipefail
 script=$1
 icon=$2
+version=$3  # major.minor
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 x86_64-w64-mingw32-windres --preprocessor=cpp "$script" -O res -o "$out/sumora.res"
-python3 - "$out/sumora.res" "$icon" <<'PY'
+python3 - "$out/sumora.res" "$icon" "$version" <<'PY'
 import struct, sys
 res = open(sys.argv[1], "rb").read()
-for text in ("3.0.0.0", "3.0", "Sumora", "Sumora.exe", "Final", "040904B0",
+version = sys.argv[3]
+for text in (version + ".0.0", version, "Sumora", "Sumora.exe", "Final", "040904B0",
              "Copyright (c) 2026 the Sumora developers"):
     assert text.encode("utf-16-le") in res, f"version string {text!r} missing"
-for text in (b"asInvoker", b"6.0.0.0", b"True/pm", b"permonitorv2,permonitor", b'name="Sumora.exe" version="3.0.0.0"',
+for text in (b"asInvoker", b"6.0.0.0", b"True/pm", b"permonitorv2,permonitor", f'name="Sumora.exe" version="{version}.0.0"'.encode(),
              b"35138b9a-5d96-4fbd-8e2d-a2440225f93a", b"8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"):
     assert text in res, f"manifest entry {text!r} missing"
 ico = open(sys.argv[2], "rb").read()

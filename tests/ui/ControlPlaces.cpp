@@ -1,8 +1,9 @@
 // Prints where the calculator window's controls lie, as JSON, for the
 // end-to-end runs under Wine, where no accessibility bus tells it:
-//   {"content": [W, H], "controls": [{"id": "TBtn", "name": "t", "rect": [X, Y, W, H]}, ...]}
+//   {"content": [W, H], "controls": [{"id": "TBtn", "name": "t", "label": false, "rect": [X, Y, W, H]}, ...]}
 // A control's name is what an assistive tool reads for it: its accessible
-// name, or else its caption. Rectangles are in content coordinates.
+// name, or else its caption; "label" tells a caption from the control it
+// names ("p"). Rectangles are in content coordinates.
 #include <cstdio>
 #include <string>
 
@@ -17,7 +18,9 @@ int main() {
     const calculator::ControlFacts& facts = calculator::factsOf(row.id);
     const std::string name = facts.accessibleName.empty() ? row.text : std::string(facts.accessibleName);
     json += separator;
-    json += "\n  {\"id\": \"" + std::string(facts.name) + "\", \"name\": \"" + name + "\", \"rect\": [" +
+    const bool label = row.kind == LayoutRow::Kind::Label;
+    json += "\n  {\"id\": \"" + std::string(facts.name) + "\", \"name\": \"" + name + "\", \"label\": " +
+            (label ? "true" : "false") + ", \"rect\": [" +
             std::to_string(row.rect.x()) + ", " + std::to_string(row.rect.y()) + ", " +
             std::to_string(row.rect.width()) + ", " + std::to_string(row.rect.height()) + "]}";
     separator = ",";

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "calculator/ControlFacts.h"
+#include "tests/support/ExpectedMessages.h"
 #include "tests/ui/ModalWatchdog.h"
 #include "tests/ui/SumoraTestMain.h"
 #include "tests/ui/UserSteps.h"
@@ -344,21 +345,20 @@ void MainWndTest::messages_data() {
   QTest::addColumn<QString>("df2");
   QTest::addColumn<QString>("value");
   QTest::addColumn<QString>("message");
+  const auto text = [](std::string_view message) { return QString::fromUtf8(message); };
 
-  QTest::newRow("none") << "" << "" << "" << ""
-                        << "No test statistic selected. Select Z, t, F, or Chi-Square";
-  QTest::newRow("Z empty") << "ZBtn" << "" << "" << "" << "Enter a Z value.";
-  QTest::newRow("Z 9.5") << "ZBtn" << "" << "" << "9.5" << "Z values should range from -9 to 9.";
-  QTest::newRow("t no df") << "TBtn" << "" << "" << "" << "Degrees of freedom should range from 1 to 9999.";
-  QTest::newRow("t empty") << "TBtn" << "5" << "" << "" << "Enter a t value.";
-  QTest::newRow("t -1") << "TBtn" << "5" << "" << "-1" << "t values should range from 0 to 999.";
-  QTest::newRow("F no df") << "FBtn" << "" << "" << "" << "Numerator degrees of freedom should range from 1 to 9999.";
-  QTest::newRow("F no df2") << "FBtn" << "3" << "" << ""
-                            << "Denominator degrees of freedom should range from 1 to 9999.";
-  QTest::newRow("F empty") << "FBtn" << "3" << "4" << "" << "Enter an F value.";
-  QTest::newRow("F 0.5") << "FBtn" << "3" << "4" << "0.5" << "F values should range from 1 to 9999";
-  QTest::newRow("Chi empty") << "XBtn" << "3" << "" << "" << "Enter a Chi-Square value.";
-  QTest::newRow("Chi 10000") << "XBtn" << "3" << "" << "10000" << "Chi-Square values should range from 0 to 9999.";
+  QTest::newRow("none") << "" << "" << "" << "" << text(expected::kNoTest);
+  QTest::newRow("Z empty") << "ZBtn" << "" << "" << "" << text(expected::kEnterZ);
+  QTest::newRow("Z 9.5") << "ZBtn" << "" << "" << "9.5" << text(expected::kZRange);
+  QTest::newRow("t no df") << "TBtn" << "" << "" << "" << text(expected::kDfRange);
+  QTest::newRow("t empty") << "TBtn" << "5" << "" << "" << text(expected::kEnterT);
+  QTest::newRow("t -1") << "TBtn" << "5" << "" << "-1" << text(expected::kTRange);
+  QTest::newRow("F no df") << "FBtn" << "" << "" << "" << text(expected::kNumeratorRange);
+  QTest::newRow("F no df2") << "FBtn" << "3" << "" << "" << text(expected::kDenominatorRange);
+  QTest::newRow("F empty") << "FBtn" << "3" << "4" << "" << text(expected::kEnterF);
+  QTest::newRow("F 0.5") << "FBtn" << "3" << "4" << "0.5" << text(expected::kFRange);
+  QTest::newRow("Chi empty") << "XBtn" << "3" << "" << "" << text(expected::kEnterChi);
+  QTest::newRow("Chi 10000") << "XBtn" << "3" << "" << "10000" << text(expected::kChiRange);
 }
 
 // Each check's message, read off the live modal box.

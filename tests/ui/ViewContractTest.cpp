@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "calculator/CalculatorForm.h"
+#include "tests/support/ExpectedMessages.h"
 #include "tests/support/MemoryView.h"
 #include "tests/ui/ModalWatchdog.h"
 #include "tests/ui/UserSteps.h"
@@ -193,10 +194,10 @@ TYPED_TEST(ViewContractTest, FocusMovesToTheShownFieldAsked) {
 
 TYPED_TEST(ViewContractTest, MessagesAndBeepsAreCountedOncePerCall) {
   CalculatorView& view = this->window.view();
-  view.showMessage("Enter a Z value.");
-  view.showMessage("Z values should range from -9 to 9.");
+  view.showMessage(expected::kEnterZ);
+  view.showMessage(expected::kZRange);
   EXPECT_EQ(this->window.messages(),
-            (std::vector<std::string>{"Enter a Z value.", "Z values should range from -9 to 9."}));
+            (std::vector<std::string>{std::string(expected::kEnterZ), std::string(expected::kZRange)}));
   view.beep();
   EXPECT_EQ(this->window.beeps(), 1);
 }
@@ -235,7 +236,7 @@ TYPED_TEST(ViewContractTest, PasteSkipsTheFiltersButNotTheLengthOrTheReadOnlyRes
 TYPED_TEST(ViewContractTest, CalculateWithoutATestShowsItsMessage) {
   this->window.click(Control::CalcBtn);
   EXPECT_EQ(this->window.messages(),
-            (std::vector<std::string>{"No test statistic selected. Select Z, t, F, or Chi-Square"}));
+            (std::vector<std::string>{std::string(expected::kNoTest)}));
   EXPECT_FALSE(this->window.visible(Control::zEdit));
   EXPECT_NE(this->window.focus(), Control::zEdit);
 }
