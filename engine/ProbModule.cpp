@@ -63,8 +63,10 @@ double lngamma(double v) {
 
 }  // namespace
 
-// Normal integral after Brophy & Wood (1989), routine ZKERCOOK: a power series
-// up to |z| = 6.8 and an asymptotic expansion of the tail beyond it.
+// Normal integral after Brophy & Wood (1989), routine ZKERCOOK: the series of
+// Kerridge & Cook (1976, Biometrika 63, 401-403) up to |z| = 6.8 and an
+// asymptotic expansion of the tail beyond it. The branch point 6.8, the tail's
+// constants 3, 0.22 and 0.704 and the series' stopping rule are ZKERCOOK's.
 double zprob(double z) {
   if (std::isnan(z)) return kNaN;  // the series would never settle
   const double x = std::fabs(z);
@@ -81,8 +83,8 @@ double zprob(double z) {
     double s = 1.0;
     double last = 0.0;
     std::int64_t k = 2;
-    // Stops at the first pass whose term no longer changes the sum; at most
-    // 36 passes, reached at 6.8.
+    // Stops at the first pass whose term no longer changes the sum, as
+    // ZKERCOOK does; at most 36 passes, reached at 6.8.
     for (;;) {
       a = (b - a) * y / static_cast<double>(k);
       ++k;
@@ -99,7 +101,8 @@ double zprob(double z) {
 }
 
 // Student's t after Cooke, Craven & Clarke (1990), Algorithm 8.7: the
-// closed-form series in theta = atan(t / sqrt(n)), odd and even n apart.
+// closed-form series in theta = atan(t / sqrt(n)), odd and even n apart. The
+// series are finite: no stopping tolerance.
 double tprob(double t, double df) {
   if (std::isnan(t) || !validDegreesOfFreedom(df)) return kNaN;
   const std::int64_t n = wholeDegreesOfFreedom(df);
@@ -119,8 +122,8 @@ double tprob(double t, double df) {
       e = e * cs * cs * static_cast<double>(2 * i) / static_cast<double>(2 * i + 1);
       a = a + e;
     }
-    // The published factor, 1 - 0.36338023 = 0.63661977, stands in for 2/pi;
-    // it is why odd df never give less than about 3.7190e-9.
+    // Algorithm 8.7's factor, 1 - 0.36338023 = 0.63661977, stands in for
+    // 2/pi; it is why odd df never give less than about 3.7190e-9.
     a = (1.0 - 0.36338023) * a;
   } else {
     a = sn;
@@ -135,6 +138,7 @@ double tprob(double t, double df) {
 
 // Chi-square after Cooke, Craven & Clarke (1990), Algorithm 8.9: the series
 // of the lower incomplete gamma ratio, weighted by exp(a ln h - ln Gamma(a+1) - h).
+// The relative stopping tolerance 0.000001 is Algorithm 8.9's.
 double x2prob(double x, double df) {
   if (!(x >= 0.0) || !validDegreesOfFreedom(df)) return kNaN;
   const std::int64_t n = wholeDegreesOfFreedom(df);
@@ -171,6 +175,8 @@ double x2prob(double x, double df) {
 // whose variable lies at or below the mean of its beta distribution
 // (X <= b / (a + b)), where its terms fall fastest; otherwise it sums
 // I_{1-X}(a, b) and takes the complement, I_X(b, a) = 1 - I_{1-X}(a, b).
+// The stopping tolerances, 0.001 and 0.00001 for one numerator degree of
+// freedom, are Algorithm 8.11's.
 double fprob(double f, double df1, double df2) {
   if (!(f >= 0.0) || !validDegreesOfFreedom(df1) || !validDegreesOfFreedom(df2)) return kNaN;
   const std::int64_t d1 = wholeDegreesOfFreedom(df1);
@@ -182,13 +188,15 @@ double fprob(double f, double df1, double df2) {
   const double lnBeta = lngamma(a) + lngamma(b) - lngamma(m);
   const double bigX = static_cast<double>(d2) / (static_cast<double>(d2) + static_cast<double>(d1) * f);
 
-  // Equality takes the first orientation; at f = 1 rounding of m * X can
-  // still tip the test the other way (6 and 29 df), which is kept as is.
-  const bool complement = b >= m * bigX;
-  const double x = complement ? bigX : 1.0 - bigX;
-  const double y = complement ? 1.0 - bigX : bigX;
-  const double alpha = complement ? b : a;
-  const double beta = complement ? a : b;
+  // True: the series sums I_X(b, a), the upper tail itself; false: it sums
+  // I_{1-X}(a, b), the lower tail. Equality takes the first orientation; at
+  // f = 1 rounding of m * X can still tip the test the other way (6 and 29
+  // df), which is kept as is.
+  const bool sumsUpperTail = b >= m * bigX;
+  const double x = sumsUpperTail ? bigX : 1.0 - bigX;
+  const double y = sumsUpperTail ? 1.0 - bigX : bigX;
+  const double alpha = sumsUpperTail ? b : a;
+  const double beta = sumsUpperTail ? a : b;
 
   double e = 1.0;
   double s = 1.0;
@@ -217,7 +225,10 @@ double fprob(double f, double df1, double df2) {
   }
 
   double r = std::exp(alpha * std::log(x) + (beta - 1.0) * std::log(y) - lnBeta) * s / alpha;
-  if (complement) r = 1.0 - r;
+  // The published steps turn the upper tail into the lower one here and
+  // back below. 1 - (1 - r) is not always r in floating point, so both
+  // subtractions stay: that keeps the result bit-identical to the steps.
+  if (sumsUpperTail) r = 1.0 - r;
   return cap(1.0 - r);
 }
 
