@@ -19,7 +19,7 @@ if [[ $binary == *.exe ]]; then
   output=docs/screenshot-windows.png
   export WINEPREFIX=$SUMORA_SESSION_WORK/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   run=(/usr/lib/wine/wine64 "$binary")
-  /usr/lib/wine/wine64 "$(dirname "$binary")/../tests/ui/control_places.exe" >"$SUMORA_SESSION_WORK/places.json"
+  /usr/lib/wine/wine64 "$(dirname "$binary")/../tests/ui/control_places.exe" >"$SUMORA_SESSION_WORK/places.json" 2>/dev/null
   export SUMORA_PLACES=$SUMORA_SESSION_WORK/places.json
 fi
 
