@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QString>
 #include <array>
-#include <cstdint>
 #include <optional>
 
 #include "calculator/CalculatorForm.h"

@@ -1,7 +1,7 @@
 #include "ui/Sumora.h"
 
-#include <QGuiApplication>
 #include <QAction>
+#include <QGuiApplication>
 #include <QIcon>
 
 #include "ui/FileTypes.h"
@@ -101,16 +101,13 @@ MainWnd& Sumora::calculator() {
   connect(&made, &MainWnd::aboutAsked, this, &Sumora::showAbout);
   connect(&made, &MainWnd::informationAsked, this, &Sumora::showInformation);
   connect(&made, &MainWnd::closing, this, &Sumora::quit);
+  // The calculator's opening hides the splash, which its timer has just
+  // hidden already.
+  if (SplashWnd* splash = SplashWnd::live()) splash->hide();
   return made;
 }
 
-// The splash has hidden itself. A calculator made now finds it hidden, as
-// its opening asks.
-void Sumora::openCalculator() {
-  MainWnd& calculator = this->calculator();
-  if (SplashWnd* splash = SplashWnd::live()) splash->hide();
-  bringToFront(calculator);
-}
+void Sumora::openCalculator() { bringToFront(calculator()); }
 
 void Sumora::showAbout() {
   SplashWnd& splash = this->splash();
