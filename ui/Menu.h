@@ -10,8 +10,9 @@ class QAction;
 class QMenu;
 
 // The program's one menu bar: File (Quit) and Edit (Undo, Cut, Copy, Paste,
-// Clear, About Sumora), plus two top-level entries without captions. Entries
-// are found by name. Entries with an empty caption are kept but not shown.
+// Clear, About Sumora), plus two top-level entries without captions. Any
+// entry can be found by name; the ones the program itself acts on are kept
+// as members. Entries with an empty caption are kept but not shown.
 //
 // Every entry but Quit is disabled unless something enables it: the edit
 // commands are enabled where they can act on the focused text control, then
