@@ -145,11 +145,9 @@ def shown_windows(pid=None, classname=None):
     query = ["--pid", str(pid)] if pid else ["--classname", classname]
     found = {}
     for wid in run("xdotool", "search", "--onlyvisible", *query, check=False).split():
-        info = run("xwininfo", "-id", wid, check=False)
-        size = re.search(r"Width: (\d+).*?Height: (\d+)", info, re.S)
-        corner = re.search(r"Absolute upper-left X:\s+(-?\d+).*?Absolute upper-left Y:\s+(-?\d+)", info, re.S)
-        if size and corner:
-            found[wid] = tuple(int(v) for v in (*corner.groups(), *size.groups()))
+        rect = geometry(wid)
+        if rect:
+            found[wid] = rect
     return found
 
 
@@ -160,14 +158,20 @@ def kind_of(rect):
     return "other"
 
 
-def window(kind, pid=None, classname=None):
+def window_and_place(kind, pid=None, classname=None):
+    """The shown window of that kind and where it lies, or (None, None)."""
     for wid, rect in shown_windows(pid, classname).items():
         if kind_of(rect) == kind:
-            return wid
-    return None
+            return wid, rect
+    return None, None
+
+
+def window(kind, pid=None, classname=None):
+    return window_and_place(kind, pid, classname)[0]
 
 
 def geometry(wid):
+    """Where the window lies on the screen: (x, y, width, height), or None."""
     info = run("xwininfo", "-id", str(wid), check=False)
     values = [re.search(pattern, info) for pattern in (r"Absolute upper-left X:\s+(-?\d+)",
                                                       r"Absolute upper-left Y:\s+(-?\d+)", r"Width: (\d+)",
@@ -270,18 +274,23 @@ def place(name):
     return tuple(accessible.queryComponent().getExtents(atspi().DESKTOP_COORDS))
 
 
-def place_from_layout(name, places, wid):
+def layout_on_screen(places, wid):
+    """The control places and the screen position of the calculator's
+    content, which fills the window below its menu bar."""
     with open(places) as layout_file:
         layout = json.load(layout_file)
     x, y, width, height = geometry(wid)
     content_width, content_height = layout["content"]
-    # The content fills the window below its menu bar.
-    origin = (x + width - content_width, y + height - content_height)
+    return layout, (x + width - content_width, y + height - content_height)
+
+
+def place_from_layout(name, places, wid):
+    layout, (ox, oy) = layout_on_screen(places, wid)
     # A control comes before a caption of the same name, as on the bus.
     for control in sorted(layout["controls"], key=lambda control: control["label"]):
         if name in (control["name"], control["id"]):
             cx, cy, cw, ch = control["rect"]
-            return origin[0] + cx, origin[1] + cy, cw, ch
+            return ox + cx, oy + cy, cw, ch
     raise Failure(f"no control named {name!r} in {places}")
 
 
@@ -296,15 +305,13 @@ def non_white(x, y, width, height):
 def open_spot(places, size=20):
     """A square of the calculator's content that no control covers, on the
     screen (needs the control places)."""
-    with open(places) as layout_file:
-        layout = json.load(layout_file)
+    layout, (ox, oy) = layout_on_screen(places, os.environ["SUMORA_WINDOW"])
     content_width, content_height = layout["content"]
     rects = [control["rect"] for control in layout["controls"]]
     for top in range(0, content_height - size, size):
         for left in range(0, content_width - size, size):
             if not any(left < x + w and x < left + size and top < y + h and y < top + size for x, y, w, h in rects):
-                x, y, width, height = geometry(os.environ["SUMORA_WINDOW"])
-                return x + width - content_width + left, y + height - content_height + top, size, size
+                return ox + left, oy + top, size, size
     raise Failure("no open spot in the calculator window")
 
 

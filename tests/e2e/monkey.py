@@ -98,10 +98,7 @@ class Monkey:
             raise Failure("no calculator window")
 
     def window_of_kind(self, kind):
-        for wid, rect in self.windows().items():
-            if driver.kind_of(rect) == kind:
-                return wid, rect
-        return None, None
+        return driver.window_and_place(kind, pid=self.process.pid)
 
     def message_box(self):
         for wid in run("xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
@@ -117,9 +114,6 @@ class Monkey:
         if VERBOSE:
             print(self.history[-1], flush=True)
 
-    def click_at(self, x, y, button=1):
-        driver.click_at(x, y, button)
-
     def click_control(self, name, button=1):
         """Clicks somewhere inside the named control; a hidden one is not there
         to click, and the click goes to the window where it lay."""
@@ -129,7 +123,7 @@ class Monkey:
         x, y, w, h = control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         if w < 5 or h < 5:
             return
-        self.click_at(x + self.rng.randint(2, w - 2), y + self.rng.randint(2, h - 2), button)
+        driver.click_at(x + self.rng.randint(2, w - 2), y + self.rng.randint(2, h - 2), button)
 
     def act(self):
         choice = self.rng.choices(
@@ -158,14 +152,14 @@ class Monkey:
         if item is None:
             return
         x, y, w, h = item.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        self.click_at(x + w // 2, y + h // 2)
+        driver.click_at(x + w // 2, y + h // 2)
         time.sleep(0.1)
         entry = self.rng.choice(EDIT_ENTRIES) if title == "Edit" and self.rng.random() < 0.7 else None
         target = self.find(pyatspi.ROLE_MENU_ITEM, entry) if entry else None
         if target is not None and target.getState().contains(pyatspi.STATE_SHOWING):
             x, y, w, h = target.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
             self.log(f"click Edit > {entry}")
-            self.click_at(x + w // 2, y + h // 2)
+            driver.click_at(x + w // 2, y + h // 2)
             if entry in ("Paste", "Undo"):
                 self.taint_focused_field()
         else:
@@ -176,7 +170,7 @@ class Monkey:
         wx, wy, ww, wh = driver.geometry(self.window) or (0, 0, 1, 1)
         x, y = self.rng.randrange(ww), self.rng.randrange(wh)
         self.log(f"click the window at {x},{y}")
-        self.click_at(wx + x, wy + y)
+        driver.click_at(wx + x, wy + y)
 
     def do_key(self):
         key = self.rng.choice(MODIFIERS) + self.rng.choice(KEYS)
@@ -211,7 +205,7 @@ class Monkey:
         if target == "Information":
             x, y, w, h = rect
             point = (x + self.rng.randint(20, w - 40), y + self.rng.randint(20, h - 20))
-            self.click_at(*point, button=2 if by_middle_click else 1)
+            driver.click_at(*point, button=2 if by_middle_click else 1)
             if not by_middle_click:
                 run("xdotool", "key", "ctrl+v")
             return
