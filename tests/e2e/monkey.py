@@ -1,5 +1,7 @@
 #!/usr/bin/python3
 """Random use of Sumora, checked as it goes: monkey.py BINARY SEED SECONDS WORK
+(or monkey.py BINARY bookkeeping WORK: a scripted run that checks the
+monkey's own count of pastes)
 
 Runs inside monkey.sh's X server, window manager and D-Bus session. Every
 action is drawn from SEED, so a seed replays the same run. Every 50 actions
@@ -182,7 +184,9 @@ class Monkey:
     def do_clipboard(self):
         # Nobody owning the clipboard is what a fresh session has, and what is
         # left when the program that copied quits: drawn as often as the rest.
-        state = self.rng.choice(["nobody"] * len(self.files) + list(self.files))
+        self.set_clipboard(self.rng.choice(["nobody"] * len(self.files) + list(self.files)))
+
+    def set_clipboard(self, state):
         self.log(f"clipboard: {state}")
         for owner in self.clipboard_owners:
             owner.kill()
@@ -201,21 +205,39 @@ class Monkey:
         information, rect = self.window_of_kind("information")
         target = "Information" if information and self.rng.random() < 0.5 else self.rng.choice(FIELDS)
         by_middle_click = self.rng.random() < 0.4
-        self.log(f"paste into {target} by {'middle click' if by_middle_click else 'Ctrl+V'}")
         if target == "Information":
             x, y, w, h = rect
             point = (x + self.rng.randint(20, w - 40), y + self.rng.randint(20, h - 20))
-            driver.click_at(*point, button=2 if by_middle_click else 1)
-            if not by_middle_click:
-                run("xdotool", "key", "ctrl+v")
+            self.paste_into_information(information, point, by_middle_click)
             return
+        self.log(f"paste into {target} by {'middle click' if by_middle_click else 'Ctrl+V'}")
         if by_middle_click:
             self.click_control(target, button=2)
+            if target in DF_NAMES:
+                self.tainted.add(target)
         else:
+            # A hidden target is not clicked: the paste then goes wherever the
+            # focus already was.
             self.click_control(target)
-            run("xdotool", "key", "ctrl+v")
-        if target in DF_NAMES:
-            self.tainted.add(target)
+            self.paste_by_ctrl_v()
+
+    def paste_into_information(self, information, point, by_middle_click):
+        """The calculator may lie over the Information window since a click
+        raised it, and a click meant for Information would land on a field
+        there: Information is raised first, and a Ctrl+V is counted where the
+        focus really is."""
+        self.log(f"paste into Information at {point[0]},{point[1]} by {'middle click' if by_middle_click else 'Ctrl+V'}")
+        run("timeout", "2", "xdotool", "windowactivate", "--sync", information, check=False)
+        if run("xdotool", "getactivewindow", check=False).strip() != information:
+            self.log("Information could not be raised: no paste")
+            return
+        driver.click_at(*point, button=2 if by_middle_click else 1)
+        if not by_middle_click:
+            self.paste_by_ctrl_v()
+
+    def paste_by_ctrl_v(self):
+        run("xdotool", "key", "ctrl+v")
+        self.taint_focused_field()
 
     def do_close_information(self):
         information, rect = self.window_of_kind("information")
@@ -322,17 +344,61 @@ class Monkey:
             print("  " + line)
 
 
+def check_bookkeeping(monkey):
+    """The steps of a run that once failed on a sound program: the calculator,
+    raised by a click, lies over the Information window where a paste into
+    Information clicks, right on the denominator field. Each paste must land
+    in Information, or be counted where it did land."""
+    monkey.log("click F")
+    driver.click("F")
+    field = driver.find("Denominator degrees of freedom", pyatspi.ROLE_TEXT)
+    driver.wait_until(lambda: driver.showing(field), "the denominator field shows")
+    monkey.set_clipboard("plain")
+    monkey.log("click Information")
+    driver.click("Information")
+    information = driver.wait_until(lambda: monkey.window_of_kind("information")[0], "Information opens")
+    x, y, w, h = driver.place("Denominator degrees of freedom")
+    point = (x + w // 2, y + h // 2)
+    run("xdotool", "windowmove", "--sync", information, str(point[0] - 100), str(point[1] - 100))
+    ix, iy, iw, ih = driver.geometry(information)
+    if not (ix < point[0] < ix + iw and iy < point[1] < iy + ih):
+        raise Failure("the Information window could not be moved over the denominator field")
+    wx, wy, ww, wh = driver.geometry(monkey.window)
+    for by_middle_click in (False, True):
+        # The bell curve, top left, lies outside Information.
+        monkey.log("click the calculator's bell curve, which raises the calculator")
+        driver.click_at(wx + 20, wy + wh - 380)
+        monkey.paste_into_information(information, point, by_middle_click)
+        time.sleep(0.2)
+        monkey.check()
+    monkey.quit()
+    print("monkey: the pastes into Information were counted where they landed")
+
+
 def main():
-    if len(sys.argv) != 5:
+    if len(sys.argv) == 4 and sys.argv[2] == "bookkeeping":
+        binary, seed, seconds, work = sys.argv[1], 0, 0, sys.argv[3]
+    elif len(sys.argv) == 5:
+        binary, seed, seconds, work = sys.argv[1], int(sys.argv[2]), float(sys.argv[3]), sys.argv[4]
+    else:
         print(__doc__, file=sys.stderr)
         return 2
-    binary, seed, seconds, work = sys.argv[1], int(sys.argv[2]), float(sys.argv[3]), sys.argv[4]
     try:
         monkey = Monkey(binary, seed, seconds, work)
     except Failure as failure:
         print(f"FAIL: {failure}")
         return 1
-    return monkey.run()
+    if sys.argv[2] != "bookkeeping":
+        return monkey.run()
+    try:
+        check_bookkeeping(monkey)
+        return 0
+    except (Failure, driver.Failure) as failure:
+        monkey.report(failure)
+        return 1
+    finally:
+        if monkey.process.poll() is None:
+            monkey.process.kill()
 
 
 if __name__ == "__main__":
