@@ -1,9 +1,17 @@
 #include "calculator/NumberText.h"
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string>
 #include <system_error>
+
+#if !defined(_WIN32)
+#include <locale.h>
+#endif
 
 namespace calculator::NumberText {
 namespace {
@@ -71,15 +79,58 @@ double readNumber(std::string_view text) {
     }
   }
 
+  const std::string_view number = text.substr(mantissaBegin, pos - mantissaBegin);
+#if SUMORA_USE_CHARCONV
   // std::from_chars takes no plus sign and ignores the locale.
   double value = 0.0;
-  const auto parsed = std::from_chars(text.data() + mantissaBegin, text.data() + pos, value,
+  const auto parsed = std::from_chars(number.data(), number.data() + number.size(), value,
                                       std::chars_format::general);
   if (parsed.ec == std::errc::result_out_of_range) {
     value = leadingPower + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
   }
+#else
+  (void)leadingPower;
+  const double value = detail::decimalByStrtod(number);
+#endif
   return negative ? -value : value;
 }
+
+#if !defined(_WIN32)
+namespace {
+
+locale_t cLocale() {
+  static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return locale;
+}
+
+}  // namespace
+
+// strtod is correctly rounded in glibc and in musl (the WebAssembly C
+// library) and, like from_chars, gives an infinity or zero beyond the double
+// range; in the "C" locale the point is always the decimal point.
+double detail::decimalByStrtod(std::string_view number) {
+  const std::string terminated(number);
+  return strtod_l(terminated.c_str(), nullptr, cLocale());
+}
+
+// printf's "%.4f" writes the exact binary value rounded, as to_chars does,
+// ties to even as to_chars does, in glibc and in musl.
+std::string detail::fixedFourByPrintf(double value) {
+  const locale_t previous = uselocale(cLocale());
+  char buffer[400];
+  const int length = std::snprintf(buffer, sizeof buffer, "%.4f", value);
+  uselocale(previous);
+  return std::string(buffer, static_cast<std::size_t>(length));
+}
+#endif
+
+#if SUMORA_HAS_CHARCONV
+std::string detail::fixedFourByCharconv(double value) {
+  char buffer[400];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
+  return std::string(buffer, result.ptr);
+}
+#endif
 
 std::int64_t readDegreesOfFreedom(std::string_view text) {
   const double value = std::trunc(readNumber(text));
@@ -93,16 +144,18 @@ std::int64_t readDegreesOfFreedom(std::string_view text) {
 
 std::string formatProbability(double p) {
   // Exact halves at the fifth decimal are the odd multiples of 1/32
-  // (0.03125, 0.09375, ...); std::to_chars would round them to even, so
-  // nudge them one ulp outward to round them away from zero instead.
+  // (0.03125, 0.09375, ...); written as they are they would round to even,
+  // so nudge them one ulp outward to round them away from zero instead.
   const double scaled = p * 32.0;
   if (std::isfinite(scaled) && scaled == std::trunc(scaled) && std::fmod(scaled, 2.0) != 0.0) {
     p = std::nextafter(p, std::copysign(std::numeric_limits<double>::infinity(), p));
   }
 
-  char buffer[400];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, p, std::chars_format::fixed, 4);
-  std::string text(buffer, result.ptr);
+#if SUMORA_USE_CHARCONV
+  std::string text = detail::fixedFourByCharconv(p);
+#else
+  std::string text = detail::fixedFourByPrintf(p);
+#endif
 
   const bool negative = !text.empty() && text.front() == '-';
   if (negative) text.erase(0, 1);

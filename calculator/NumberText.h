@@ -26,4 +26,17 @@ std::int64_t readDegreesOfFreedom(std::string_view text);
 // A value that rounds to zero is written ".0000" whatever its sign.
 std::string formatProbability(double p);
 
+// The two ways number text can be read and written: with <charconv>, and
+// with the C library in the "C" locale where <charconv> lacks doubles or
+// costs too much (the WebAssembly build: 43 KB of tables). Both give the
+// same bits and the same text.
+namespace detail {
+// The number readNumber has delimited: digits, at most one point, an
+// optional exponent; no sign.
+double decimalByStrtod(std::string_view number);
+// The value with four decimals ("-0.0313"), as std::to_chars writes it.
+std::string fixedFourByPrintf(double value);
+std::string fixedFourByCharconv(double value);  // where SUMORA_HAS_CHARCONV
+}  // namespace detail
+
 }  // namespace calculator::NumberText

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -76,5 +78,59 @@ TEST(NumberTextTest, WritesAPointAndFourDigits) {
   };
   for (const Row& row : rows) EXPECT_EQ(formatProbability(row.p), row.text) << row.p;
 }
+
+#if !defined(_WIN32) && SUMORA_HAS_CHARCONV
+std::uint64_t bitsOf(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// The WebAssembly build reads numbers with strtod: it must give the bits
+// <charconv> gives, so that the page computes what the desktop computes.
+TEST(NumberTextTest, TheCLibraryReadsAsCharconvDoesToTheBit) {
+  const char* const texts[] = {
+      // The longest a field holds, seven characters; then longer, as a fuzzer gives them.
+      "0", "1", "2.228", ".5", "5.", "0009", "9999999", ".000015", "1.5e-30", "1.96", "18.307", "0.1", "0.3",
+      "2.675", "123456789012345678901234567890", "0.000000000000000000000000000001234567",
+      "1.5e-3", "2E4", "1e+2",
+      // Halfway between two doubles, and one digit either side of it.
+      "9007199254740993", "9007199254740992.999", "9007199254740993.001", "1.00000000000000011102230246251565404",
+      // Tiny: subnormal, the smallest one, halfway below it, below it, zero.
+      "2.2250738585072014e-308", "1e-310", "4.9406564584124654e-324", "2.4703282292062328e-324",
+      "2.4703282292062327e-324", "1e-330", "0e5",
+      // Huge: the largest double, rounding to it, beyond it.
+      "1.7976931348623157e308", "1.7976931348623158e308", "1.8e308", "1e999",
+  };
+  for (const char* text : texts) {
+    EXPECT_EQ(bitsOf(calculator::NumberText::detail::decimalByStrtod(text)), bitsOf(readNumber(text))) << text;
+  }
+}
+
+// ... and writes them with snprintf: the same text as std::to_chars.
+TEST(NumberTextTest, TheCLibraryWritesAsCharconvDoes) {
+  using calculator::NumberText::detail::fixedFourByCharconv;
+  using calculator::NumberText::detail::fixedFourByPrintf;
+  std::vector<double> values = {
+      0.0, -0.0, 0.05, 0.050012, 0.9999, 1.0, -0.25, 2.0 / 3.0,
+      // Exact ties at the fifth decimal (odd multiples of 1/32), and either side.
+      0.03125, 0.09375, 0.96875, -0.03125,
+      // Tiny: what rounds to zero, the smallest subnormal, a tail near zero.
+      0.00004999999, 0.00005000001, 4.9406564584124654e-324, 2.2250738585072014e-308, 2.2572e-19, -3e-16,
+      // Huge: the longest text either writes.
+      1.7976931348623157e308, -1.7976931348623157e308,
+  };
+  for (int k = 1; k < 32; k += 2) {
+    const double tie = k / 32.0;
+    values.insert(values.end(), {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1.0)});
+  }
+  // Every double near each shown step up to .9999, where rounding turns.
+  for (int step = 0; step <= 10000; ++step) {
+    const double edge = (step + 0.5) / 10000.0;
+    values.insert(values.end(), {edge, std::nextafter(edge, 0.0), std::nextafter(edge, 1.0)});
+  }
+  for (double value : values) EXPECT_EQ(fixedFourByPrintf(value), fixedFourByCharconv(value)) << value;
+}
+#endif
 
 }  // namespace

@@ -45,9 +45,9 @@ double engineProbability(Test test, double statistic, int df1, int df2) {
   return std::numeric_limits<double>::quiet_NaN();
 }
 
-Point point(Test test, double statistic, int df1, int df2) {
+Point point(Test test, double statistic, int df1, int df2, bool withExact) {
   return {test, statistic, df1, df2, engineProbability(test, statistic, df1, df2),
-          exactProbability(test, statistic, df1, df2)};
+          withExact ? exactProbability(test, statistic, df1, df2) : std::numeric_limits<double>::quiet_NaN()};
 }
 
 }  // namespace
@@ -69,14 +69,14 @@ double exactProbability(Test test, double statistic, int df1, int df2) {
   return std::numeric_limits<double>::quiet_NaN();
 }
 
-std::vector<Point> sweep(Test test, Density density) {
+std::vector<Point> sweep(Test test, Density density, bool withExact) {
   const bool fine = density == Density::Fine;
   std::vector<Point> points;
   switch (test) {
     case Test::Z: {
       // The whole range -9 to 9, evenly.
       const int steps = fine ? 18000 : 1800;
-      for (int i = 0; i <= steps; ++i) points.push_back(point(test, -9.0 + 18.0 * i / steps, 0, 0));
+      for (int i = 0; i <= steps; ++i) points.push_back(point(test, -9.0 + 18.0 * i / steps, 0, 0, withExact));
       break;
     }
     case Test::T:
@@ -88,7 +88,7 @@ std::vector<Point> sweep(Test test, Density density) {
       std::vector<double> statistics = logSpaced(1e-3, top, fine ? 400 : 80);
       statistics.insert(statistics.begin(), 0.0);
       for (int df : degreesOfFreedom(fine ? 120 : 30)) {
-        for (double statistic : statistics) points.push_back(point(test, statistic, df, 0));
+        for (double statistic : statistics) points.push_back(point(test, statistic, df, 0, withExact));
       }
       break;
     }
@@ -101,7 +101,7 @@ std::vector<Point> sweep(Test test, Density density) {
       const std::vector<int> denominators = degreesOfFreedom(fine ? 60 : 16);
       for (int df1 : numerators) {
         for (int df2 : denominators) {
-          for (double statistic : statistics) points.push_back(point(test, statistic, df1, df2));
+          for (double statistic : statistics) points.push_back(point(test, statistic, df1, df2, withExact));
         }
       }
       break;

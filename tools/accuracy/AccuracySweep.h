@@ -23,7 +23,8 @@ struct Point {
 // Grid density: Coarse for the test suite, Fine for the published pictures.
 enum class Density { Coarse, Fine };
 
-std::vector<Point> sweep(Test test, Density density);
+// Without withExact, only the engine's results are computed (exact is NaN).
+std::vector<Point> sweep(Test test, Density density, bool withExact = true);
 
 double exactProbability(Test test, double statistic, int df1, int df2);
 
