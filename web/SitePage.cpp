@@ -1,0 +1,263 @@
+// Writes the web page's HTML or its style sheet, built from the same tables
+// as the desktop window: the controls' facts and layout, the menu table and
+// the program's texts. Run at build time (under node):
+//   site_page html > index.html
+//   site_page css > sumora.css
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "calculator/ControlFacts.h"
+#include "calculator/ControlLayout.h"
+#include "calculator/MenuTable.h"
+#include "calculator/ProgramTexts.h"
+#include "calculator/Version.h"
+
+namespace {
+
+using calculator::Control;
+using calculator::ControlFacts;
+using calculator::ControlLayout;
+using calculator::MenuEntry;
+using Kind = ControlLayout::Kind;
+
+std::string escaped(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string attribute(std::string_view name, std::string_view value) {
+  return " " + std::string(name) + "=\"" + escaped(value) + "\"";
+}
+
+std::string picture(std::string_view name, std::string_view alt, std::string_view extra) {
+  const std::string file(name);
+  return "<img" + attribute("src", file + ".png") + attribute("srcset", file + ".png 1x, " + file + "@2x.png 2x") +
+         attribute("alt", alt) + std::string(extra) + ">";
+}
+
+// One control as one element whose id is its name; a group box holds its
+// contents.
+std::string element(const ControlLayout& row, const ControlFacts& facts, const std::string& contents) {
+  // The id is the control's name; data-control its code, by which the
+  // module names it.
+  const std::string id = attribute("id", facts.name) +
+                         attribute("data-control", std::to_string(static_cast<int>(facts.id)));
+  const std::string hidden = facts.visibleAtStart ? "" : " hidden";
+  const std::string name = facts.accessibleName.empty() ? "" : attribute("aria-label", facts.accessibleName);
+  const std::string text = escaped(row.text);
+  switch (row.kind) {
+    case Kind::GroupBox: {
+      // The test group is one radio group: one Tab stop, arrow keys within.
+      const std::string role = facts.id == Control::testBox ? " role=\"radiogroup\"" + attribute("aria-label", row.text) : "";
+      const std::string legend = row.text.empty() ? "" : "<legend aria-hidden=\"true\">" + text + "</legend>";
+      return "<fieldset" + id + role + hidden + ">" + legend + contents + "</fieldset>";
+    }
+    case Kind::TextField: {
+      // Degrees of freedom are whole numbers: a phone shows its digit pad.
+      const bool digitsOnly = facts.id == Control::df1Edit || facts.id == Control::df2Edit;
+      return "<input" + id + " type=\"text\"" + attribute("maxlength", std::to_string(facts.maxLength)) +
+             (digitsOnly ? " inputmode=\"numeric\"" : "") +
+             " autocomplete=\"off\" autocapitalize=\"off\" spellcheck=\"false\"" + name + hidden + ">";
+    }
+    case Kind::ResultField:
+      return "<input" + id + " type=\"text\" readonly" + attribute("maxlength", std::to_string(facts.maxLength)) +
+             name + hidden + ">";
+    case Kind::Label:
+      return "<span" + id + hidden + ">" + text + "</span>";
+    case Kind::RadioButton:
+      return "<span" + id + " role=\"radio\" aria-checked=\"false\" tabindex=\"-1\"" + hidden + ">" + text + "</span>";
+    case Kind::PushButton:
+      return "<button" + id + " type=\"button\"" + hidden + ">" + text + "</button>";
+    case Kind::Canvas:
+      // The information picture is a button; the others are decoration.
+      if (!facts.accessibleName.empty()) {
+        return picture(row.picture, facts.accessibleName, id + " role=\"button\" tabindex=\"0\" draggable=\"false\"" + hidden);
+      }
+      return picture(row.picture, "", id + " draggable=\"false\"" + hidden);
+    case Kind::Separator:
+      return "<hr" + id + hidden + ">";
+  }
+  return "";
+}
+
+std::string controls(std::optional<Control> inside) {
+  std::string out;
+  for (const ControlLayout& row : calculator::controlLayout()) {
+    const ControlFacts& facts = calculator::factsOf(row.id);
+    if (facts.inside != inside) continue;
+    const std::string contents = row.kind == Kind::GroupBox ? controls(row.id) : "";
+    out += "\n      " + element(row, facts, contents);
+  }
+  return out;
+}
+
+// The menus with captions and their shown items, as an ARIA menu bar.
+std::string menuBar() {
+  std::string out = "\n    <div id=\"Menu\" role=\"menubar\" aria-label=\"Menu bar\">";
+  bool open = false;
+  for (const MenuEntry& entry : calculator::menuTable()) {
+    if (entry.kind == MenuEntry::Kind::Menu) {
+      if (open) out += "\n        </div>\n      </div>";
+      open = !entry.caption.empty();
+      if (!open) continue;
+      out += "\n      <div class=\"menu\" role=\"none\">\n        <span" + attribute("id", entry.name) +
+             " role=\"menuitem\" aria-haspopup=\"menu\" aria-expanded=\"false\" tabindex=\"-1\">" +
+             escaped(entry.caption) + "</span>\n        <div role=\"menu\"" + attribute("aria-label", entry.caption) +
+             " hidden>";
+      continue;
+    }
+    if (!open || entry.caption.empty()) continue;
+    if (entry.caption == "-") {
+      out += "\n          <div" + attribute("id", entry.name) + " role=\"separator\"></div>";
+      continue;
+    }
+    std::string keys;
+    if (!entry.shortcut.empty()) {
+      std::string aria(entry.shortcut);
+      aria.replace(0, 4, "Control");
+      keys = attribute("aria-keyshortcuts", aria);
+    }
+    out += "\n          <span" + attribute("id", entry.name) + " role=\"menuitem\" tabindex=\"-1\"" + keys +
+           " aria-disabled=\"true\">" + escaped(entry.caption) +
+           (entry.shortcut.empty() ? "" : "<kbd aria-hidden=\"true\">" + escaped(entry.shortcut) + "</kbd>") +
+           "</span>";
+  }
+  if (open) out += "\n        </div>\n      </div>";
+  return out + "\n    </div>";
+}
+
+std::string html() {
+  return R"(<!DOCTYPE html>
+<html lang="en">
+<head>
+  <meta charset="utf-8">
+  <meta name="viewport" content="width=device-width, initial-scale=1">
+  <meta name="color-scheme" content="light dark">
+  <meta name="description" content="The probability of a Z, t, F or chi-square statistic.">
+  <title>Sumora</title>
+  <link rel="manifest" href="manifest.webmanifest">
+  <link rel="icon" type="image/png" sizes="32x32" href="icons/sumora-32.png">
+  <link rel="apple-touch-icon" href="icons/sumora-256.png">
+  <link rel="stylesheet" href="sumora.css">
+  <script type="module" src="sumora.js"></script>
+</head>
+<body>
+<h1 class="unseen">Sumora )" SUMORA_VERSION R"(</h1>
+<div id="stage">
+  <main id="MainWnd" class="window" aria-label="Sumora" hidden>)" +
+         menuBar() + R"(
+    <div id="content">)" +
+         controls(std::nullopt) + R"(
+      <div id="announcement" class="unseen" role="status"></div>
+    </div>
+  </main>
+  <section id="Qwindow" class="window" role="dialog" aria-labelledby="QwindowTitle" hidden>
+    <div class="titlebar"><span id="QwindowTitle">Information</span><button type="button" class="close" aria-label="Close Information">&#x2715;</button></div>
+    <textarea id="Qfld" aria-label="Information" spellcheck="false">)" +
+         escaped(calculator::informationText()) + R"(</textarea>
+  </section>
+  <section id="SplashWnd" class="window" role="dialog" aria-label="About Sumora" tabindex="-1">
+    )" + picture("Curve", "", " class=\"splash-curve\" draggable=\"false\"") +
+         "\n    " + picture("SumoraSmTitle", "Sumora", " class=\"splash-title\" draggable=\"false\"") + R"(
+    <p class="splash-credit">)" +
+         escaped(calculator::splashCredit()) + R"(</p>
+  </section>
+</div>
+<dialog id="MessageBox" role="alertdialog" aria-labelledby="MessageText">
+  <p id="MessageText"></p>
+  <button type="button" id="MessageOK">OK</button>
+</dialog>
+<section id="Ended" hidden>
+  <p>Sumora has quit.</p>
+  <button type="button" id="StartAgain">Start Sumora again</button>
+</section>
+<noscript><p>Sumora needs JavaScript, which this browser has turned off.</p></noscript>
+</body>
+</html>
+)";
+}
+
+std::string px(int value) { return std::to_string(value) + "px"; }
+
+// WCAG's relative luminance of a colour, and its contrast with white.
+double luminance(const ControlLayout::Rgb& color) {
+  auto channel = [](int value) {
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(color.red) + 0.7152 * channel(color.green) + 0.0722 * channel(color.blue);
+}
+
+// A text colour as the layout gives it, darkened by the least steps that
+// give it the 4.5:1 contrast with the white content that the web's
+// accessibility checks ask of small text (the grey "two-tailed", 4.48:1 as
+// laid out, becomes 118, 118, 118).
+ControlLayout::Rgb readableOnWhite(ControlLayout::Rgb color) {
+  while ((1.05 / (luminance(color) + 0.05)) < 4.5) {
+    color = {std::max(color.red - 1, 0), std::max(color.green - 1, 0), std::max(color.blue - 1, 0)};
+  }
+  return color;
+}
+
+// Each control's place, size, font and colour, from the layout table.
+// Places inside a group box are made relative to it, as the box positions
+// its contents.
+std::string css() {
+  std::string out = "/* Generated from the calculator window's layout table. */\n";
+  out += "#content { width: " + px(calculator::kContentWidth) + "; height: " + px(calculator::kContentHeight) + "; }\n";
+  for (const ControlLayout& row : calculator::controlLayout()) {
+    const ControlFacts& facts = calculator::factsOf(row.id);
+    int left = row.rect.left;
+    int top = row.rect.top;
+    if (facts.inside) {
+      left -= calculator::layoutOf(*facts.inside).rect.left;
+      top -= calculator::layoutOf(*facts.inside).rect.top;
+    }
+    out += "#" + std::string(facts.name) + " { left: " + px(left) + "; top: " + px(top) + "; width: " +
+           px(row.rect.width) + "; height: " + px(row.rect.height) + ";";
+    switch (row.face) {
+      case ControlLayout::Face::System: out += " font-family: var(--system-face);"; break;
+      case ControlLayout::Face::Courier: out += " font-family: var(--fixed-face);"; break;
+      case ControlLayout::Face::None: break;
+    }
+    if (row.face != ControlLayout::Face::None) out += " font-size: " + px(row.points) + ";";
+    out += row.bold ? " font-weight: bold;" : " font-weight: normal;";
+    if (row.italic) out += " font-style: italic;";
+    if (row.color) {
+      const ControlLayout::Rgb color = readableOnWhite(*row.color);
+      out += " color: rgb(" + std::to_string(color.red) + ", " + std::to_string(color.green) + ", " +
+             std::to_string(color.blue) + ");";
+    }
+    if (row.alignment == ControlLayout::Alignment::Centre) out += " text-align: center; justify-content: center;";
+    out += " }\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view what = argc > 1 ? argv[1] : "";
+  if (what == "html") {
+    std::fputs(html().c_str(), stdout);
+  } else if (what == "css") {
+    std::fputs(css().c_str(), stdout);
+  } else {
+    std::fputs("usage: site_page html|css\n", stderr);
+    return 2;
+  }
+  return 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "calculator/CalculatorView.h"
+
+namespace web {
+
+// The calculator view of the web page: each operation is carried out on the
+// page's element of the same name by sumora.js, which the module imports.
+// Setting an input field's text raises its TextChange there, as a user's
+// edit does.
+class WebCalculatorView final : public calculator::CalculatorView {
+ public:
+  std::string text(calculator::Control field) const override;
+  void setText(calculator::Control field, std::string_view text) override;
+  void setVisible(calculator::Control control, bool visible) override;
+  void setValue(calculator::Control radio, bool selected) override;
+  void setFocus(calculator::Control field) override;
+  // The page's message box is modal to the page, but a browser cannot wait
+  // for it: this returns at once, and the form does nothing after a message.
+  void showMessage(std::string_view message) override;
+  void beep() override;
+};
+
+}  // namespace web
