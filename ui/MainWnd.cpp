@@ -13,9 +13,9 @@
 #include <optional>
 
 #include "calculator/ControlFacts.h"
+#include "calculator/ControlLayout.h"
 #include "ui/Announcement.h"
 #include "ui/Canvas.h"
-#include "ui/MainWndLayout.h"
 #include "ui/Menu.h"
 #include "ui/Pictures.h"
 #include "ui/ResultField.h"
@@ -28,8 +28,9 @@ namespace {
 
 constexpr Control kFields[] = {Control::df1Edit, Control::df2Edit, Control::zEdit, Control::pEdit};
 
-using Kind = LayoutRow::Kind;
-using Face = LayoutRow::Face;
+using calculator::ControlLayout;
+using Kind = ControlLayout::Kind;
+using Face = ControlLayout::Face;
 
 // The "courier" face: the desktop's fixed-width font. On Windows that is
 // Courier New, named outright so that it holds on every Qt platform plugin
@@ -50,7 +51,7 @@ QFont monospacedFont() {
 // every screen (a 96 dpi point would make 12-point text 16 pixels high).
 //
 // "System" is the application font, which Qt takes from the desktop.
-QFont fontFor(const LayoutRow& row) {
+QFont fontFor(const ControlLayout& row) {
   QFont font = row.face == Face::Courier ? monospacedFont() : QApplication::font();
   font.setPixelSize(row.points);
   font.setBold(row.bold);
@@ -58,8 +59,12 @@ QFont fontFor(const LayoutRow& row) {
   return font;
 }
 
-QWidget* construct(const LayoutRow& row, QWidget* parent) {
-  const QString text = QString::fromUtf8(row.text);
+Qt::Alignment alignmentOf(const ControlLayout& row) {
+  return row.alignment == ControlLayout::Alignment::Centre ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+QWidget* construct(const ControlLayout& row, QWidget* parent) {
+  const QString text = QString::fromUtf8(row.text.data(), static_cast<qsizetype>(row.text.size()));
   switch (row.kind) {
     case Kind::GroupBox:
       return new QGroupBox(text, parent);
@@ -67,14 +72,14 @@ QWidget* construct(const LayoutRow& row, QWidget* parent) {
     case Kind::ResultField: {
       QLineEdit* field = row.kind == Kind::ResultField ? new ResultField(parent) : new QLineEdit(parent);
       field->setReadOnly(row.kind == Kind::ResultField);
-      field->setAlignment(row.alignment);
+      field->setAlignment(alignmentOf(row));
       field->setTextMargins(0, 0, 0, 0);
       return field;
     }
     case Kind::Label: {
       auto* label = new QLabel(text, parent);
       label->setTextFormat(Qt::PlainText);
-      label->setAlignment(row.alignment);
+      label->setAlignment(alignmentOf(row));
       return label;
     }
     case Kind::RadioButton:
@@ -160,7 +165,7 @@ void MainWnd::Layout() {
   setMenuBar(&Menu::shared());
   auto* content = new QWidget(this);
   content->setObjectName(QStringLiteral("content"));
-  content->setFixedSize(kMainWndContentSize);
+  content->setFixedSize(calculator::kContentWidth, calculator::kContentHeight);
   // The content is drawn in the layout's colours; the menu bar follows the
   // desktop.
   setUpWindow(*this, QStringLiteral("MainWnd"), QStringLiteral("Sumora"), WindowFrame::Document, *content);
@@ -176,7 +181,7 @@ void MainWnd::CreateControls() {
 
 void MainWnd::_CreateControls0() {
   QWidget* content = centralWidget();
-  for (const LayoutRow& row : mainWndLayout()) {
+  for (const ControlLayout& row : calculator::controlLayout()) {
     const calculator::ControlFacts& facts = calculator::factsOf(row.id);
     QWidget* parent = facts.inside ? control(*facts.inside) : content;
     QWidget* widget = construct(row, parent);
@@ -184,23 +189,22 @@ void MainWnd::_CreateControls0() {
     controls_[static_cast<std::size_t>(row.id)] = widget;
     if (auto* field = qobject_cast<QLineEdit*>(widget)) field->setMaxLength(facts.maxLength);
 
-    QRect rect = row.rect;
+    QRect rect(row.rect.left, row.rect.top, row.rect.width, row.rect.height);
     if (parent != content) rect.translate(-parent->pos());
     widget->setGeometry(rect);
     if (row.face != Face::None) widget->setFont(fontFor(row));
     if (row.color) {
+      const QColor color(row.color->red, row.color->green, row.color->blue);
       QPalette palette = widget->palette();
-      palette.setColor(QPalette::WindowText, *row.color);
-      palette.setColor(QPalette::Text, *row.color);
+      palette.setColor(QPalette::WindowText, color);
+      palette.setColor(QPalette::Text, color);
       widget->setPalette(palette);
     }
+    if (auto* canvas = qobject_cast<Canvas*>(widget)) canvas->setBackdrop(pictureNamed(row.picture));
     if (!facts.accessibleName.empty()) widget->setAccessibleName(QString::fromUtf8(facts.accessibleName));
     widget->setVisible(facts.visibleAtStart);
   }
 
-  Canvas1()->setBackdrop(SumoraTitle());
-  Canvas2()->setBackdrop(q36());
-  Canvas3()->setBackdrop(Curve());
   announcement_ = new Announcement(content);
   Canvas2()->setCursor(Qt::PointingHandCursor);
 

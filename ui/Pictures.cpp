@@ -51,3 +51,12 @@ const QPixmap& SumoraSmTitle() {
   static QPixmap picture;
   return cached(picture, "SumoraSmTitle.png");
 }
+
+const QPixmap& pictureNamed(std::string_view name) {
+  if (name == "Curve") return Curve();
+  if (name == "q36") return q36();
+  if (name == "SumoraTitle") return SumoraTitle();
+  if (name == "SumoraSmTitle") return SumoraSmTitle();
+  static const QPixmap none;
+  return none;
+}

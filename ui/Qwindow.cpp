@@ -1,11 +1,10 @@
 #include "ui/Qwindow.h"
 
 #include <QApplication>
-#include <QStringList>
 
+#include "calculator/ProgramTexts.h"
 #include "ui/InformationText.h"
 #include "ui/SharedInstance.h"
-#include "ui/Version.h"
 #include "ui/WindowSetup.h"
 
 Qwindow::Qwindow() {
@@ -32,33 +31,4 @@ Qwindow& Qwindow::shared() { return SharedInstance<Qwindow>::get(); }
 
 Qwindow* Qwindow::live() { return SharedInstance<Qwindow>::live(); }
 
-QString Qwindow::InitialText() {
-  const QStringList lines = {
-      QStringLiteral("Sumora"),
-      QString(),
-      QStringLiteral("This program calculates the probability of Z, t, F, and Chi-square statistics."),
-      QString(),
-      QStringLiteral("Z probability is based on the ZKERCOOK routine from: Brophy, A. L., & Wood, D. L. (1989). "
-                     "Algorithms for fast and precise computation of the normal integral. Behavior Research "
-                     "Methods, Instruments, & Computers, 21, 447-454."),
-      QString(),
-      QStringLiteral("t probability is based on Algorithm 8.7, F probability on Algorithm 8.11, and Chi-square "
-                     "probability on Algorithm 8.9 from: Cooke, D., Craven, A. H., & Clarke, G. M. (1990). Basic "
-                     "statistical computing (2nd ed.). Edward Arnold."),
-      QString(),
-      QString(78, QLatin1Char('-')),
-      QStringLiteral(SUMORA_COPYRIGHT ". Sumora is free software under the MIT License: "
-                     "anyone may use, copy, modify and distribute it, with or without charge, provided this "
-                     "copyright notice and the permission notice are kept with every copy."),
-      QString(),
-      QStringLiteral("To cite this program: Sumora (Version " SUMORA_VERSION ") [Computer software]. "
-                     "(" SUMORA_RELEASE_YEAR "). The Sumora developers."),
-      QString(),
-      QStringLiteral("Sumora is provided \"as is\", without warranty of any kind, express or implied, including "
-                     "the warranties of merchantability, fitness for a particular purpose and accuracy of its "
-                     "results; in no event shall its authors be liable for any claim or damage arising from its "
-                     "use. The program is to be used with professional care and judgement, and the user bears "
-                     "sole responsibility for every decision based on its results."),
-  };
-  return lines.join(QStringLiteral("\r\n"));
-}
+QString Qwindow::InitialText() { return QString::fromStdString(calculator::informationText()); }

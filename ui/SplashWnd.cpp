@@ -8,16 +8,15 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "calculator/ProgramTexts.h"
 #include "ui/Canvas.h"
 #include "ui/Pictures.h"
 #include "ui/SharedInstance.h"
-#include "ui/Version.h"
 #include "ui/WindowSetup.h"
 
 namespace {
 
 constexpr int kShowMilliseconds = 4000;
-constexpr const char* kCredit = "Sumora " SUMORA_VERSION " \u00b7 by " SUMORA_HOLDER;
 
 }  // namespace
 
@@ -38,7 +37,7 @@ SplashWnd::SplashWnd() {
   canvas2_->setBackdrop(SumoraSmTitle());
   canvas2_->setGeometry(20, 20, 310, 44);
 
-  label1_ = new QLabel(QString::fromUtf8(kCredit), this);
+  label1_ = new QLabel(QString::fromStdString(std::string(calculator::splashCredit())), this);
   label1_->setObjectName(QStringLiteral("Label1"));
   label1_->setGeometry(20, 157, 310, 20);
   QFont font = QApplication::font();

@@ -11,7 +11,7 @@
 #include "ui/Qwindow.h"
 #include "ui/SharedInstance.h"
 #include "ui/SplashWnd.h"
-#include "ui/Version.h"
+#include "calculator/Version.h"
 
 Sumora::Sumora(int& argc, char** argv) : QApplication(argc, argv) {}
 

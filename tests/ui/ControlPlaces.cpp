@@ -8,21 +8,21 @@
 #include <string>
 
 #include "calculator/ControlFacts.h"
-#include "ui/MainWndLayout.h"
+#include "calculator/ControlLayout.h"
 
 int main() {
-  std::string json = "{\"content\": [" + std::to_string(kMainWndContentSize.width()) + ", " +
-                     std::to_string(kMainWndContentSize.height()) + "], \"controls\": [";
+  std::string json = "{\"content\": [" + std::to_string(calculator::kContentWidth) + ", " +
+                     std::to_string(calculator::kContentHeight) + "], \"controls\": [";
   const char* separator = "";
-  for (const LayoutRow& row : mainWndLayout()) {
+  for (const calculator::ControlLayout& row : calculator::controlLayout()) {
     const calculator::ControlFacts& facts = calculator::factsOf(row.id);
-    const std::string name = facts.accessibleName.empty() ? row.text : std::string(facts.accessibleName);
+    const std::string name = facts.accessibleName.empty() ? std::string(row.text) : std::string(facts.accessibleName);
     json += separator;
-    const bool label = row.kind == LayoutRow::Kind::Label;
+    const bool label = row.kind == calculator::ControlLayout::Kind::Label;
     json += "\n  {\"id\": \"" + std::string(facts.name) + "\", \"name\": \"" + name + "\", \"label\": " +
             (label ? "true" : "false") + ", \"rect\": [" +
-            std::to_string(row.rect.x()) + ", " + std::to_string(row.rect.y()) + ", " +
-            std::to_string(row.rect.width()) + ", " + std::to_string(row.rect.height()) + "]}";
+            std::to_string(row.rect.left) + ", " + std::to_string(row.rect.top) + ", " +
+            std::to_string(row.rect.width) + ", " + std::to_string(row.rect.height) + "]}";
     separator = ",";
   }
   json += "\n]}\n";
