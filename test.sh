@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Sumora and runs every test suite: once
-# normally, once under AddressSanitizer and UBSan, once more built for Windows
+# normally, once under AddressSanitizer and UBSan, once built for the browser
+# (WebAssembly, headless Chromium), once more built for Windows
 # and run under Wine (SUMORA_SKIP_WINDOWS=1 skips that, for a quick local
 # run), then each fuzz target for a bounded time.
 # Each build is a preset of CMakePresets.json, in build/<preset>.
@@ -40,6 +41,23 @@ for seed in 20261213 "$(date +%s)"; do
   tests/e2e/monkey.sh build/sanitize/ui/sumora "$seed" "$monkey_seconds"
 done
 unset LSAN_OPTIONS
+
+echo "== Sumora in the browser =="
+# The engine and calculator in WebAssembly: their tests under node, and every
+# result against the native build's; then the site in headless Chromium, and
+# a seeded monkey in the page (SUMORA_WEB_MONKEY_SECONDS, 30 s by default).
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs"
+ctest --preset web -j "$jobs"
+# For the record: on how many points the WebAssembly C library (musl) gives
+# other bits than glibc, on the grid and on the fine grid.
+ctest --preset web -R 'grid|fine_grid' -V | grep -E ' points: '
+(cd tests/web && node --test --test-concurrency=1)
+web_monkey_seconds=${SUMORA_WEB_MONKEY_SECONDS:-30}
+for seed in 20261214 "$(date +%s)"; do
+  echo "-- page monkey, seed $seed for ${web_monkey_seconds}s"
+  node tests/web/monkey.mjs "$seed" "$web_monkey_seconds"
+done
 
 echo "== Sumora for Windows, tested under Wine =="
 if [[ ${SUMORA_SKIP_WINDOWS:-} == 1 ]]; then

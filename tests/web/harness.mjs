@@ -84,7 +84,12 @@ export async function openPage(browser, url, options = {}) {
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
   page.errors = errors;
-  if (clock) await page.clock.install();
+  if (clock) {
+    // Held still from the start: the splash's time passes only as a test says.
+    const start = new Date('2026-12-14T12:00:00Z');
+    await page.clock.install({ time: start });
+    await page.clock.pauseAt(new Date(start.getTime() + 1000));
+  }
   await page.goto(url);
   return page;
 }

@@ -130,12 +130,39 @@ async function splashTimer() {
   radios[0].focus();
 }
 
+// The calculator and Information windows stack as on a desktop: the one
+// last pressed or focused is on top. The splash stays above both.
+function raise(window) {
+  mainWnd.classList.toggle('front', window === mainWnd);
+  qwindow.classList.toggle('front', window === qwindow);
+}
+for (const window of [mainWnd, qwindow]) {
+  window.addEventListener('mousedown', () => raise(window), true);
+  window.addEventListener('focusin', () => raise(window));
+}
+
+// The Information window moves by its title bar, as a window does.
+const titleBar = qwindow.querySelector('.titlebar');
+titleBar.addEventListener('pointerdown', (event) => {
+  if (event.target !== titleBar && event.target.id !== 'QwindowTitle') return;
+  const start = { x: event.clientX, y: event.clientY, left: qwindow.offsetLeft, top: qwindow.offsetTop };
+  const scale = Number(getComputedStyle(document.documentElement).getPropertyValue('--scale')) || 1;
+  titleBar.setPointerCapture(event.pointerId);
+  const move = (moved) => {
+    qwindow.style.left = `${start.left + (moved.clientX - start.x) / scale}px`;
+    qwindow.style.top = `${Math.max(0, start.top + (moved.clientY - start.y) / scale)}px`;
+  };
+  titleBar.addEventListener('pointermove', move);
+  titleBar.addEventListener('pointerup', () => titleBar.removeEventListener('pointermove', move), { once: true });
+});
+
 function openInformation() {
   if (qwindow.hidden) {
     qfld.value = informationText;  // a closed window keeps no edits
     qfld.scrollTop = 0;
     qwindow.hidden = false;
   }
+  raise(qwindow);
   qfld.focus();
 }
 
@@ -198,9 +225,7 @@ function announceResult() {
     summary += `, ${tail.textContent}`;
     pEdit.setAttribute('aria-description', tail.textContent);
   }
-  const region = $('announcement');
-  region.textContent = '';
-  requestAnimationFrame(() => { region.textContent = summary; });
+  $('announcement').textContent = summary;
 }
 
 function calculate() {

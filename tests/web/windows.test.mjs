@@ -1,0 +1,335 @@
+// The page's windows, menus, message box and keyboard, as on the desktop.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+
+import { beeps, launch, openCalculator, openPage, serveSite, SPLASH_MS, shown, value } from './harness.mjs';
+
+let site;
+let browser;
+before(async () => {
+  site = await serveSite();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await site?.close();
+});
+
+const focused = (page) => page.evaluate(() => document.activeElement?.id ?? '');
+
+async function choose(page, test) {
+  await page.getByRole('radio', { name: test, exact: true }).click();
+}
+
+describe('the splash', () => {
+  test('is shown alone for 4000 ms, then the calculator', async () => {
+    const page = await openPage(browser, site.url);
+    assert.equal(await shown(page, 'SplashWnd'), true);
+    assert.equal(await shown(page, 'MainWnd'), false);
+    await page.clock.runFor(SPLASH_MS - 1);
+    assert.equal(await shown(page, 'SplashWnd'), true);
+    assert.equal(await shown(page, 'MainWnd'), false);
+    await page.clock.runFor(1);
+    await page.locator('#MainWnd').waitFor();
+    assert.equal(await shown(page, 'SplashWnd'), false);
+    assert.equal(await focused(page), 'ZBtn');
+    await page.context().close();
+  });
+
+  for (const how of ['click', 'key']) {
+    test(`a ${how} hides it early, and the calculator still comes at 4000 ms`, async () => {
+      const page = await openPage(browser, site.url);
+      await page.clock.runFor(1000);
+      if (how === 'click') await page.locator('#SplashWnd').click();
+      else await page.keyboard.press('x');
+      assert.equal(await shown(page, 'SplashWnd'), false);
+      assert.equal(await shown(page, 'MainWnd'), false);
+      await page.clock.runFor(SPLASH_MS - 1001);
+      assert.equal(await shown(page, 'MainWnd'), false);
+      await page.clock.runFor(1);
+      await page.locator('#MainWnd').waitFor();
+      assert.equal(await beeps(page), 0);
+      await page.context().close();
+    });
+  }
+
+  test('About shows it again until a click, and changes nothing else', async () => {
+    const page = await openCalculator(browser, site.url);
+    await choose(page, 't');
+    await page.keyboard.type('10');
+    await page.locator('#zEdit').fill('2.228');
+    await page.keyboard.press('Enter');
+    await page.getByRole('menuitem', { name: 'Edit' }).click();
+    await page.getByRole('menuitem', { name: 'About Sumora' }).click();
+    assert.equal(await shown(page, 'SplashWnd'), true);
+    await page.clock.runFor(60000);
+    assert.equal(await shown(page, 'SplashWnd'), true);
+    await page.locator('#SplashWnd').click();
+    assert.equal(await shown(page, 'SplashWnd'), false);
+    assert.deepEqual([await value(page, 'df1Edit'), await value(page, 'zEdit'), await value(page, 'pEdit')],
+      ['10', '2.228', '.0500']);
+    await page.context().close();
+  });
+});
+
+describe('the calculator window', () => {
+  test('a refused key beeps once and leaves the field as it was', async () => {
+    const page = await openCalculator(browser, site.url);
+    await choose(page, 't');
+    await page.keyboard.type('1');
+    await page.keyboard.press('a');
+    assert.equal(await value(page, 'df1Edit'), '1');
+    assert.equal(await beeps(page), 1);
+    // A key that inserts nothing is no key for the filter: no beep.
+    await page.keyboard.press('ArrowLeft');
+    await page.keyboard.press('Control+A');
+    assert.equal(await beeps(page), 1);
+    // The result takes no text, but still beeps at a refused key.
+    await page.locator('#zEdit').fill('2');
+    await page.keyboard.press('Enter');
+    await page.locator('#pEdit').focus();
+    await page.keyboard.press('x');
+    assert.equal(await beeps(page), 2);
+    assert.equal(await value(page, 'pEdit'), '.2952');
+    await page.context().close();
+  });
+
+  test('the length limits hold', async () => {
+    const page = await openCalculator(browser, site.url);
+    await choose(page, 'F');
+    await page.keyboard.type('123456');
+    await page.locator('#zEdit').focus();
+    await page.keyboard.type('1234567890');
+    assert.deepEqual([await value(page, 'df1Edit'), await value(page, 'zEdit')], ['1234', '1234567']);
+    assert.deepEqual(await page.evaluate(() => ['df1Edit', 'df2Edit', 'zEdit', 'pEdit']
+      .map((id) => document.getElementById(id).maxLength)), [4, 4, 7, 9]);
+    await page.context().close();
+  });
+
+  // The checks in their order: the first that fails is the one shown, and
+  // nothing changes but the focus.
+  const CHECKS = [
+    { test: null, dfs: [], statistic: null, message: 'No test statistic selected. Select Z, t, F, or Chi-Square' },
+    { test: 'Z', dfs: [], statistic: '', message: 'Enter a Z value.' },
+    { test: 'Z', dfs: [], statistic: '9.5', message: 'Z values should range from -9 to 9.' },
+    { test: 't', dfs: [''], statistic: '', message: 'Degrees of freedom should range from 1 to 9999.' },
+    { test: 't', dfs: ['5'], statistic: '', message: 'Enter a t value.' },
+    { test: 't', dfs: ['5'], statistic: '-1', message: 't values should range from 0 to 999.' },
+    { test: 'F', dfs: ['0', ''], statistic: '', message: 'Numerator degrees of freedom should range from 1 to 9999.' },
+    { test: 'F', dfs: ['3', ''], statistic: '', message: 'Denominator degrees of freedom should range from 1 to 9999.' },
+    { test: 'F', dfs: ['3', '4'], statistic: '', message: 'Enter an F value.' },
+    { test: 'F', dfs: ['3', '4'], statistic: '.5', message: 'F values should range from 1 to 9999' },
+    { test: 'Chi-Square', dfs: ['3'], statistic: '', message: 'Enter a Chi-Square value.' },
+    { test: 'Chi-Square', dfs: ['3'], statistic: '10000', message: 'Chi-Square values should range from 0 to 9999.' },
+  ];
+  test('a failed check shows its message in a modal box, and Return or Escape closes it', async () => {
+    const page = await openCalculator(browser, site.url);
+    for (const [index, row] of CHECKS.entries()) {
+      if (row.test !== null) await choose(page, row.test);
+      for (const [i, df] of row.dfs.entries()) await page.locator(i === 0 ? '#df1Edit' : '#df2Edit').fill(df);
+      if (row.statistic !== null) await page.locator('#zEdit').fill(row.statistic);
+      const before = await page.evaluate(() => ['df1Edit', 'df2Edit', 'zEdit', 'pEdit']
+        .map((id) => [document.getElementById(id).value, document.getElementById(id).hidden]));
+      await page.getByRole('button', { name: 'Calculate' }).click();
+      const box = page.getByRole('alertdialog');
+      assert.equal(await box.isVisible(), true, row.message);
+      assert.equal(await page.locator('#MessageText').textContent(), row.message);
+      // Modal: a click on the window behind it reaches nothing.
+      await page.locator('#ClearBtn').click({ force: true, timeout: 2000 }).catch(() => {});
+      assert.equal(await box.isVisible(), true);
+      await page.keyboard.press(index % 2 === 0 ? 'Enter' : 'Escape');
+      assert.equal(await box.isVisible(), false);
+      const afterwards = await page.evaluate(() => ['df1Edit', 'df2Edit', 'zEdit', 'pEdit']
+        .map((id) => [document.getElementById(id).value, document.getElementById(id).hidden]));
+      assert.deepEqual(afterwards, before, row.message);
+      // The focus goes where Calculate put it: the statistic, where shown.
+      assert.equal(await focused(page), row.test === null ? 'CalcBtn' : 'zEdit', row.message);
+    }
+    assert.equal(await beeps(page), 0);
+    await page.context().close();
+  });
+
+  test('Clear returns the form to no test', async () => {
+    const page = await openCalculator(browser, site.url);
+    await choose(page, 'F');
+    await page.keyboard.type('3');
+    await page.locator('#df2Edit').fill('4');
+    await page.locator('#zEdit').fill('2');
+    await page.keyboard.press('Enter');
+    await page.getByRole('button', { name: 'Clear' }).click();
+    for (const id of ['df1Edit', 'df2Edit', 'Ntext', 'Dtext', 'df1Text', 'df2Text', 'zEdit', 'StaticText1', 'pEdit',
+      'pText', 'TailText']) {
+      assert.equal(await shown(page, id), false, id);
+    }
+    assert.equal(await shown(page, 'dfBox'), true);  // the box keeps its visibility
+    assert.equal(await page.locator('[role="radio"][aria-checked="true"]').count(), 0);
+    assert.deepEqual([await value(page, 'zEdit'), await value(page, 'pEdit')], ['', '']);
+    await page.getByRole('button', { name: 'Calculate' }).click();
+    assert.equal(await page.locator('#MessageText').textContent(),
+      'No test statistic selected. Select Z, t, F, or Chi-Square');
+    await page.keyboard.press('Enter');
+    await page.context().close();
+  });
+
+  test('the Information window: the same text, not modal, one at a time, edits gone once closed', async () => {
+    const page = await openCalculator(browser, site.url);
+    await page.getByRole('button', { name: 'Information', exact: true }).click();
+    const text = page.getByRole('textbox', { name: 'Information' });
+    assert.equal(await shown(page, 'Qwindow'), true);
+    assert.match(await text.inputValue(), /^Sumora\n\nThis program calculates the probability of Z, t, F, and Chi-square statistics\.\n/);
+    assert.match(await text.inputValue(), /\n-{78}\nCopyright/);
+    assert.equal((await text.inputValue()).split('\n').length, 14);
+    assert.equal(await page.evaluate(() => document.querySelectorAll('#Qwindow').length), 1);
+    await text.fill('my notes');
+    // Not modal: the calculator still works beside it.
+    await choose(page, 'Z');
+    await page.keyboard.type('1.96');
+    await page.keyboard.press('Enter');
+    assert.equal(await value(page, 'pEdit'), '.0500');
+    // A press on the calculator raises it over Information, and the picture
+    // then brings the same window back to the front.
+    assert.equal(await page.evaluate(() => document.elementFromPoint(
+      ...(({ x, y, width, height }) => [x + width / 2, y + height / 2])(
+        document.getElementById('Canvas2').getBoundingClientRect())).id), 'Canvas2');
+    await page.getByRole('button', { name: 'Information', exact: true }).click();
+    assert.equal(await text.inputValue(), 'my notes');
+    assert.equal(await focused(page), 'Qfld');
+    await page.getByRole('button', { name: 'Close Information' }).click();
+    assert.equal(await shown(page, 'Qwindow'), false);
+    await page.getByRole('button', { name: 'Information', exact: true }).click();
+    assert.match(await text.inputValue(), /^Sumora\n/);
+    // It scrolls vertically, never sideways: long lines wrap.
+    assert.deepEqual(await text.evaluate((area) => [getComputedStyle(area).overflowY, area.scrollWidth <= area.clientWidth]),
+      ['scroll', true]);
+    await page.context().close();
+  });
+});
+
+describe('the menu bar', () => {
+  test('File and Edit hold the desktop\'s entries and shortcuts', async () => {
+    const page = await openCalculator(browser, site.url);
+    const entries = (menu) => page.locator(`[role="menu"][aria-label="${menu}"] > *`).evaluateAll((items) =>
+      items.map((item) => [item.getAttribute('role'), item.firstChild?.textContent ?? '',
+        item.getAttribute('aria-keyshortcuts') ?? '']));
+    assert.deepEqual(await page.getByRole('menubar').getByRole('menuitem').evaluateAll(
+      (items) => items.filter((item) => item.hasAttribute('aria-haspopup')).map((item) => item.textContent)),
+    ['File', 'Edit']);
+    assert.deepEqual(await entries('File'), [['menuitem', 'Quit', 'Control+Q']]);
+    assert.deepEqual(await entries('Edit'), [
+      ['menuitem', 'Undo', 'Control+Z'], ['separator', '', ''], ['menuitem', 'Cut', 'Control+X'],
+      ['menuitem', 'Copy', 'Control+C'], ['menuitem', 'Paste', 'Control+V'], ['menuitem', 'Clear', ''],
+      ['menuitem', 'About Sumora', '']]);
+    await page.context().close();
+  });
+
+  test('the edit commands act on the focused field; Edit > Clear never clears the form', async () => {
+    const page = await openCalculator(browser, site.url, { permissions: ['clipboard-read', 'clipboard-write'] });
+    await choose(page, 'F');
+    await page.keyboard.type('12');
+    await page.keyboard.press('Shift+Home');
+    const edit = async (entry) => {
+      await page.getByRole('menuitem', { name: 'Edit' }).click();
+      await page.getByRole('menuitem', { name: entry }).click();
+    };
+    await edit('Copy');
+    await page.locator('#df2Edit').focus();
+    await edit('Paste');
+    assert.equal(await value(page, 'df2Edit'), '12');
+    await page.locator('#df2Edit').press('Shift+ArrowLeft');
+    await edit('Clear');
+    assert.equal(await value(page, 'df2Edit'), '1');
+    assert.equal(await shown(page, 'df2Edit'), true);
+    // Nothing selected: Cut, Copy and Clear are off.
+    await page.getByRole('menuitem', { name: 'Edit' }).click();
+    for (const entry of ['Cut', 'Copy', 'Clear']) {
+      assert.equal(await page.getByRole('menuitem', { name: entry }).getAttribute('aria-disabled'), 'true', entry);
+    }
+    await page.keyboard.press('Escape');
+    await edit('Undo');
+    assert.equal(await value(page, 'df2Edit'), '12');
+    // About belongs to the calculator window: off while Information is active.
+    await page.getByRole('button', { name: 'Information', exact: true }).click();
+    await page.getByRole('menuitem', { name: 'Edit' }).click();
+    assert.equal(await page.getByRole('menuitem', { name: 'About Sumora' }).getAttribute('aria-disabled'), 'true');
+    await page.keyboard.press('Escape');
+    await page.context().close();
+  });
+
+  test('works from the keyboard: F10, arrows, Return and Escape', async () => {
+    const page = await openCalculator(browser, site.url);
+    await choose(page, 'Z');
+    await page.keyboard.press('F10');
+    assert.equal(await focused(page), 'UntitledMenu2');
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await focused(page), 'UntitledMenu0');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await focused(page), 'EditUndo');
+    assert.equal(await page.locator('#UntitledMenu0').getAttribute('aria-expanded'), 'true');
+    await page.keyboard.press('End');
+    assert.equal(await focused(page), 'About');
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('Escape');
+    assert.equal(await focused(page), 'zEdit');
+    await page.keyboard.press('F10');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('Enter');  // About Sumora
+    assert.equal(await shown(page, 'SplashWnd'), true);
+    await page.keyboard.press('Space');
+    assert.equal(await shown(page, 'SplashWnd'), false);
+    assert.equal(await focused(page), 'zEdit');
+    await page.context().close();
+  });
+
+  for (const how of ['Ctrl+Q', 'File > Quit']) {
+    test(`${how} closes every window`, async () => {
+      const page = await openCalculator(browser, site.url);
+      await page.getByRole('button', { name: 'Information', exact: true }).click();
+      if (how === 'Ctrl+Q') {
+        await page.keyboard.press('Control+Q');
+      } else {
+        await page.getByRole('menuitem', { name: 'File' }).click();
+        await page.getByRole('menuitem', { name: 'Quit' }).click();
+      }
+      for (const id of ['MainWnd', 'Qwindow', 'SplashWnd']) assert.equal(await shown(page, id), false, id);
+      assert.equal(await shown(page, 'Ended'), true);
+      await page.getByRole('button', { name: 'Start Sumora again' }).click();
+      await page.locator('#SplashWnd').waitFor();
+      await page.context().close();
+    });
+  }
+});
+
+test('the whole flow from the keyboard alone', async () => {
+  const page = await openCalculator(browser, site.url);
+  const key = (name) => page.keyboard.press(name);
+  await key('Space');  // Z, which has the focus
+  assert.equal(await focused(page), 'zEdit');
+  await page.keyboard.type('1.96');
+  await key('Enter');
+  assert.equal(await value(page, 'pEdit'), '.0500');
+  for (let i = 0; i < 4; i += 1) await key('Shift+Tab');  // Information, Clear, Calculate, the test group
+  assert.equal(await focused(page), 'ZBtn');
+  await key('ArrowDown');  // t, and the focus in its first field
+  assert.equal(await focused(page), 'df1Edit');
+  await page.keyboard.type('10');
+  for (let i = 0; i < 5; i += 1) await key('Tab');  // the group, Calculate, Clear, Information, the statistic
+  assert.equal(await focused(page), 'zEdit');
+  await page.keyboard.type('2.228');
+  await key('Enter');
+  assert.equal(await value(page, 'pEdit'), '.0500');
+  assert.equal(await page.locator('#announcement').textContent(), 'p .0500, two-tailed');
+  await key('Shift+Tab');
+  await key('Enter');  // Information
+  assert.equal(await focused(page), 'Qfld');
+  await key('Shift+Tab');
+  await key('Enter');  // its close button, in its title bar
+  assert.equal(await shown(page, 'Qwindow'), false);
+  assert.equal(await focused(page), 'Canvas2');
+  await key('Shift+Tab');
+  await key('Enter');  // Clear, a focused push button takes Return itself
+  assert.equal(await page.locator('[role="radio"][aria-checked="true"]').count(), 0);
+  await key('Control+Q');
+  assert.equal(await shown(page, 'Ended'), true);
+  await page.context().close();
+});
