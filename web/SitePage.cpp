@@ -155,7 +155,7 @@ std::string html() {
   <script type="module" src="sumora.js"></script>
 </head>
 <body>
-<h1 class="unseen">Sumora )" SUMORA_VERSION R"(</h1>
+<header><h1 class="unseen">Sumora )" SUMORA_VERSION R"(</h1></header>
 <div id="stage">
   <main id="MainWnd" class="window" aria-label="Sumora" hidden>)" +
          menuBar() + R"(

@@ -566,7 +566,8 @@ qwindow.querySelector('.close').addEventListener('click', closeInformation);
 const STAGE_WIDTH = 602;   // the calculator window and its border
 const STAGE_HEIGHT = 426;  // its menu bar, content and border
 function fit() {
-  const scale = Math.min(1, window.innerWidth / STAGE_WIDTH, window.innerHeight / STAGE_HEIGHT);
+  // Rounded down, so that no part of a pixel sticks out.
+  const scale = Math.floor(Math.min(1, window.innerWidth / STAGE_WIDTH, window.innerHeight / STAGE_HEIGHT) * 1000) / 1000;
   document.documentElement.style.setProperty('--scale', String(scale));
 }
 window.addEventListener('resize', fit);

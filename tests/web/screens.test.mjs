@@ -1,0 +1,92 @@
+// The page on any screen: small, zoomed, dark, high-density, in German.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { launch, openCalculator, serveSite, value } from './harness.mjs';
+
+let site;
+let browser;
+before(async () => {
+  site = await serveSite();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await site?.close();
+});
+
+async function calculateT(page) {
+  await page.getByRole('radio', { name: 't', exact: true }).click();
+  await page.keyboard.type('10');
+  await page.getByRole('textbox', { name: 'Value of the test statistic' }).fill('2.228');
+  await page.getByRole('button', { name: 'Calculate' }).click();
+  return value(page, 'pEdit');
+}
+
+// The whole window within the viewport, evenly scaled, nothing sideways.
+async function fits(page) {
+  return page.evaluate(() => {
+    const window = document.getElementById('MainWnd').getBoundingClientRect();
+    const content = document.getElementById('content').getBoundingClientRect();
+    return {
+      inside: window.left >= 0 && window.top >= 0 && window.right <= innerWidth + 0.5 && window.bottom <= innerHeight + 0.5,
+      sideways: document.documentElement.scrollWidth > innerWidth,
+      aspect: Math.round((content.width / content.height) * 100) / 100,
+    };
+  });
+}
+
+test('a 360 x 640 phone: the window scales down evenly to fit and still works', async () => {
+  const page = await openCalculator(browser, site.url, { viewport: { width: 360, height: 640 }, hasTouch: true });
+  assert.deepEqual(await fits(page), { inside: true, sideways: false, aspect: 1.5 });
+  assert.equal(await calculateT(page), '.0500');
+  await page.getByRole('button', { name: 'Information', exact: true }).tap();
+  assert.equal(await page.locator('#Qwindow').isVisible(), true);
+  await page.context().close();
+});
+
+test('200 % browser zoom: half the CSS pixels at twice the density, still usable', async () => {
+  const page = await openCalculator(browser, site.url, { viewport: { width: 640, height: 400 }, deviceScaleFactor: 2 });
+  assert.deepEqual(await fits(page), { inside: true, sideways: false, aspect: 1.5 });
+  assert.equal(await calculateT(page), '.0500');
+  await page.getByRole('menuitem', { name: 'Edit' }).click();
+  assert.equal(await page.getByRole('menuitem', { name: 'About Sumora' }).isVisible(), true);
+  await page.context().close();
+});
+
+test('high-density screens get the @2x pictures', async () => {
+  for (const [scale, suffix] of [[1, '.png'], [2, '@2x.png']]) {
+    const page = await openCalculator(browser, site.url, { deviceScaleFactor: scale });
+    const sources = await page.locator('#content img').evaluateAll((images) => images.map((i) => i.currentSrc));
+    assert.equal(sources.length, 3);
+    for (const source of sources) assert.ok(source.endsWith(suffix) && (scale === 2 || !source.includes('@2x')), source);
+    await page.context().close();
+  }
+});
+
+test('a dark theme: the menu bar follows it, the window keeps its own light colours', async () => {
+  const page = await openCalculator(browser, site.url, { colorScheme: 'dark' });
+  await calculateT(page);
+  const colours = await page.evaluate(() => Object.fromEntries(['Menu', 'content', 'df1Edit', 'pEdit', 'Qfld', 'TailText']
+    .map((id) => {
+      const style = getComputedStyle(document.getElementById(id));
+      return [id, [style.backgroundColor, style.color]];
+    })));
+  assert.notEqual(colours.Menu[0], 'rgb(255, 255, 255)');
+  assert.deepEqual(colours.content, ['rgb(255, 255, 255)', 'rgb(0, 0, 0)']);
+  assert.deepEqual(colours.df1Edit, ['rgb(255, 255, 255)', 'rgb(0, 0, 0)']);
+  assert.deepEqual(colours.pEdit, ['rgb(255, 255, 255)', 'rgb(200, 0, 0)']);
+  assert.equal(colours.TailText[1], 'rgb(118, 118, 118)');
+  await page.context().close();
+});
+
+test('numbers are written with a point in a German browser', async () => {
+  const page = await openCalculator(browser, site.url, { locale: 'de-DE' });
+  assert.equal(await page.evaluate(() => navigator.language), 'de-DE');
+  assert.equal(await calculateT(page), '.0500');
+  await page.getByRole('textbox', { name: 'Value of the test statistic' }).fill('2,5');
+  await page.getByRole('button', { name: 'Calculate' }).click();
+  // The comma is refused as it is on the desktop, whatever the language.
+  assert.equal(await value(page, 'zEdit'), '25');
+  await page.context().close();
+});
