@@ -20,7 +20,7 @@ const TYPES = {
 
 // A static server of the site, as any static host serves it, with gzip for
 // clients that ask. `sent` counts the bytes of each response body.
-export async function serveSite(dir = siteDir) {
+export async function serveSite(dir = siteDir, port = 0) {
   if (!existsSync(join(dir, 'index.html'))) throw new Error(`no site in ${dir}: build it with cmake --build --preset web`);
   const log = [];
   const server = createServer((request, response) => {
@@ -42,11 +42,12 @@ export async function serveSite(dir = siteDir) {
     body.on('end', () => log.push({ path, bytes }));
     body.pipe(response);
   });
-  await new Promise((ready) => server.listen(0, '127.0.0.1', ready));
+  await new Promise((ready) => server.listen(port, '127.0.0.1', ready));
   const sockets = new Set();
   server.on('connection', (socket) => { sockets.add(socket); socket.on('close', () => sockets.delete(socket)); });
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
+    port: server.address().port,
     log,
     async close() {
       for (const socket of sockets) socket.destroy();

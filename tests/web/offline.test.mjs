@@ -1,0 +1,90 @@
+// After one visit the page works with the network gone, and installs as an
+// app; a new build replaces the old cache.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import { launch, serveSite, siteDir, SPLASH_MS } from './harness.mjs';
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser?.close(); });
+
+const cacheName = (dir) => /const CACHE = '([^']+)'/.exec(readFileSync(join(dir, 'sw.js'), 'utf8'))[1];
+
+test('after one visit the page works with its server stopped', async () => {
+  const site = await serveSite();
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(site.url);
+  // The service worker has cached every file and controls the page.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload();
+  assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
+  const cached = await page.evaluate(async () => {
+    const names = await caches.keys();
+    const cache = await caches.open(names[0]);
+    return { names, files: (await cache.keys()).map((r) => new URL(r.url).pathname) };
+  });
+  assert.equal(cached.names.length, 1);
+  assert.equal(cached.names[0], cacheName(siteDir));
+  for (const file of ['/', '/index.html', '/sumora.js', '/sumora.wasm', '/sumora.css', '/Curve@2x.png', '/q36.png',
+    '/manifest.webmanifest', '/icons/sumora-256.png']) {
+    assert.ok(cached.files.includes(file), file);
+  }
+
+  await site.close();
+  await context.setOffline(true);
+  await page.reload();
+  await page.locator('#MainWnd').waitFor({ timeout: SPLASH_MS + 5000 });
+  await page.getByRole('radio', { name: 'Z', exact: true }).click();
+  await page.keyboard.type('1.96');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.locator('#pEdit').inputValue(), '.0500');
+  await context.close();
+});
+
+test('the manifest names the program and its icons, and the page links it', async () => {
+  const manifest = JSON.parse(readFileSync(join(siteDir, 'manifest.webmanifest'), 'utf8'));
+  assert.equal(manifest.name, 'Sumora');
+  assert.equal(manifest.display, 'standalone');
+  assert.ok(manifest.icons.some((icon) => icon.sizes === '256x256'));
+  for (const icon of manifest.icons) assert.ok(readFileSync(join(siteDir, icon.src)).length > 0, icon.src);
+  assert.match(readFileSync(join(siteDir, 'index.html'), 'utf8'), /<link rel="manifest" href="manifest.webmanifest">/);
+});
+
+test('a new build names a new cache, which replaces the old one', async () => {
+  const copy = mkdtempSync(join(tmpdir(), 'sumora-site-'));
+  try {
+    cpSync(siteDir, copy, { recursive: true });
+    const write = () => execFileSync('cmake', ['-DSITE=' + copy, '-DVERSION=3.0',
+      '-DTEMPLATE=' + fileURLToPath(new URL('../../web/page/sw.js.in', import.meta.url)),
+      '-P', fileURLToPath(new URL('../../web/ServiceWorker.cmake', import.meta.url))]);
+    write();
+    const before = cacheName(copy);
+    assert.equal(before, cacheName(siteDir));
+    assert.match(before, /^sumora-3\.0-[0-9a-f]{16}$/);
+    // A visit to the old build, then the new build served at the same
+    // address: once it is ready, its cache is the only one.
+    const old = await serveSite(copy);
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(old.url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await old.close();
+    writeFileSync(join(copy, 'sumora.css'), `${readFileSync(join(copy, 'sumora.css'), 'utf8')}\n`);
+    write();
+    assert.notEqual(cacheName(copy), before);
+    const renewed = await serveSite(copy, old.port);
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await page.waitForFunction((name) => caches.keys().then((names) => names.join() === name), cacheName(copy));
+    await renewed.close();
+    await context.close();
+  } finally {
+    rmSync(copy, { recursive: true });
+  }
+});
