@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for building and running
-# Sumora ("run") or for building it and running every test suite ("test").
+# Sumora ("run"), for building it and running every test suite ("test"), or
+# for building the web site ("web").
 set -euo pipefail
 
 run_packages=(cmake g++ make qt6-base-dev fonts-dejavu-core)
+# The site: the engine and calculator for WebAssembly, and node to write the
+# page at build time.
+web_packages=(cmake clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
+  python3)
 test_packages=(
   "${run_packages[@]}"
   libgtest-dev libbenchmark-dev          # unit tests, benchmarks
@@ -23,7 +28,7 @@ test_packages=(
   weston qt6-wayland                     # on a headless Wayland compositor
   xclip                                  # the monkey's hostile clipboards
   python3-xlib                           # start-up benchmark
-  lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32  # WebAssembly
+  "${web_packages[@]}"
   chromium                               # the web page, headless
 )
 
@@ -31,12 +36,13 @@ set -- "${1:-run}"
 case "$1" in
   run) wanted=("${run_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+  web) wanted=("${web_packages[@]}") ;;
+  *) echo "usage: $0 [run|test|web]" >&2; exit 2 ;;
 esac
 
 # node and npm run the WebAssembly tests and drive the page: Debian's, unless
 # the machine has its own.
-if [[ $1 == test ]] && ! { command -v node && command -v npm; } >/dev/null; then
+if [[ $1 != run ]] && ! { command -v node && command -v npm; } >/dev/null; then
   wanted+=(nodejs npm)
 fi
 
