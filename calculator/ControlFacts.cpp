@@ -7,35 +7,37 @@ namespace calculator {
 namespace {
 
 using C = Control;
-constexpr std::optional<Control> kWindow = std::nullopt;
 
-// At start only the header, the test group with its radio buttons, the two
-// push buttons and the information picture are shown.
+// A control lies in the window unless it names its group box, is hidden at
+// start unless it says otherwise, and has no length limit or accessible
+// name of its own unless it gives one. At start only the header, the test
+// group with its radio buttons, the two push buttons and the "?" picture are
+// shown.
 constexpr std::array<ControlFacts, kControlCount> kControls = {{
-    {C::dfBox, "dfBox", kWindow, false, 0, ""},
-    {C::df1Edit, "df1Edit", C::dfBox, false, 4, "Degrees of freedom"},
-    {C::df2Edit, "df2Edit", C::dfBox, false, 4, "Denominator degrees of freedom"},
-    {C::df1Text, "df1Text", C::dfBox, false, 0, ""},
-    {C::df2Text, "df2Text", C::dfBox, false, 0, ""},
-    {C::Ntext, "Ntext", C::dfBox, false, 0, ""},
-    {C::Dtext, "Dtext", C::dfBox, false, 0, ""},
-    {C::testBox, "testBox", kWindow, true, 0, ""},
-    {C::ZBtn, "ZBtn", C::testBox, true, 0, ""},
-    {C::TBtn, "TBtn", C::testBox, true, 0, ""},
-    {C::FBtn, "FBtn", C::testBox, true, 0, ""},
-    {C::XBtn, "XBtn", C::testBox, true, 0, ""},
-    {C::CalcBtn, "CalcBtn", kWindow, true, 0, ""},
-    {C::ClearBtn, "ClearBtn", kWindow, true, 0, ""},
-    {C::Canvas1, "Canvas1", kWindow, true, 0, ""},
-    {C::Canvas2, "Canvas2", kWindow, true, 0, "Information"},
-    {C::Canvas3, "Canvas3", kWindow, true, 0, ""},
-    {C::StaticText1, "StaticText1", kWindow, false, 0, ""},
-    {C::zEdit, "zEdit", kWindow, false, 7, "Value of the test statistic"},
-    {C::pText, "pText", kWindow, false, 0, ""},
-    {C::pEdit, "pEdit", kWindow, false, 9, "p"},
-    {C::TailText, "TailText", kWindow, false, 0, ""},
-    {C::Separator1, "Separator1", kWindow, true, 0, ""},
-    {C::Label1, "Label1", kWindow, true, 0, ""},
+    {.id = C::dfBox},
+    {.id = C::df1Edit, .inside = C::dfBox, .maxLength = 4, .accessibleName = "Degrees of freedom"},
+    {.id = C::df2Edit, .inside = C::dfBox, .maxLength = 4, .accessibleName = "Denominator degrees of freedom"},
+    {.id = C::df1Text, .inside = C::dfBox},
+    {.id = C::df2Text, .inside = C::dfBox},
+    {.id = C::Ntext, .inside = C::dfBox},
+    {.id = C::Dtext, .inside = C::dfBox},
+    {.id = C::testBox, .visibleAtStart = true},
+    {.id = C::ZBtn, .inside = C::testBox, .visibleAtStart = true},
+    {.id = C::TBtn, .inside = C::testBox, .visibleAtStart = true},
+    {.id = C::FBtn, .inside = C::testBox, .visibleAtStart = true},
+    {.id = C::XBtn, .inside = C::testBox, .visibleAtStart = true},
+    {.id = C::CalcBtn, .visibleAtStart = true},
+    {.id = C::ClearBtn, .visibleAtStart = true},
+    {.id = C::Canvas1, .visibleAtStart = true},
+    {.id = C::Canvas2, .visibleAtStart = true, .accessibleName = "Information"},
+    {.id = C::Canvas3, .visibleAtStart = true},
+    {.id = C::StaticText1},
+    {.id = C::zEdit, .maxLength = 7, .accessibleName = "Value of the test statistic"},
+    {.id = C::pText},
+    {.id = C::pEdit, .maxLength = 9, .accessibleName = "p"},
+    {.id = C::TailText},
+    {.id = C::Separator1, .visibleAtStart = true},
+    {.id = C::Label1, .visibleAtStart = true},
 }};
 
 // The table is indexed by Control: a row out of place is a build error.
@@ -53,6 +55,13 @@ std::span<const ControlFacts> controlTable() { return kControls; }
 
 const ControlFacts& factsOf(Control control) { return kControls[static_cast<std::size_t>(control)]; }
 
-std::string_view controlName(Control control) { return factsOf(control).name; }
+std::string_view controlName(Control control) {
+  static constexpr std::string_view kNames[] = {
+#define SUMORA_CONTROL_NAME(name) #name,
+      SUMORA_CONTROLS(SUMORA_CONTROL_NAME)
+#undef SUMORA_CONTROL_NAME
+  };
+  return kNames[static_cast<std::size_t>(control)];
+}
 
 }  // namespace calculator

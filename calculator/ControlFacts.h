@@ -13,11 +13,10 @@ namespace calculator {
 // view of the tests plays the window from these facts alone.
 struct ControlFacts {
   Control id;
-  std::string_view name;             // as the window knows it ("zEdit")
-  std::optional<Control> inside;     // its group box; none for the window
-  bool visibleAtStart;
-  int maxLength;                     // characters a text field holds; 0 for other controls
-  std::string_view accessibleName;   // for controls without a caption of their own; else empty
+  std::optional<Control> inside = std::nullopt;  // its group box; none for the window
+  bool visibleAtStart = false;
+  int maxLength = 0;                   // characters a text field holds; 0 for other controls
+  std::string_view accessibleName = "";  // for controls without a caption of their own
 };
 
 // Every control, in creation order (the order of Control): every group box

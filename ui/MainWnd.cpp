@@ -185,7 +185,7 @@ void MainWnd::_CreateControls0() {
     const calculator::ControlFacts& facts = calculator::factsOf(row.id);
     QWidget* parent = facts.inside ? control(*facts.inside) : content;
     QWidget* widget = construct(row, parent);
-    widget->setObjectName(QString::fromUtf8(facts.name));
+    widget->setObjectName(QString::fromUtf8(calculator::controlName(row.id)));
     controls_[static_cast<std::size_t>(row.id)] = widget;
     if (auto* field = qobject_cast<QLineEdit*>(widget)) field->setMaxLength(facts.maxLength);
 
@@ -308,30 +308,31 @@ bool MainWnd::Canvas2_MouseDown(int, int) {
   return false;
 }
 
-QMenu* MainWnd::Apple() const { return Menu::shared().topLevelMenu(QStringLiteral("Apple")); }
-QAction* MainWnd::FileQuit() const { return Menu::shared().entry(QStringLiteral("FileQuit")); }
-QAction* MainWnd::EditUndo() const { return Menu::shared().entry(QStringLiteral("EditUndo")); }
-QAction* MainWnd::EditCut() const { return Menu::shared().entry(QStringLiteral("EditCut")); }
-QAction* MainWnd::EditCopy() const { return Menu::shared().entry(QStringLiteral("EditCopy")); }
-QAction* MainWnd::EditPaste() const { return Menu::shared().entry(QStringLiteral("EditPaste")); }
-QAction* MainWnd::EditClear() const { return Menu::shared().entry(QStringLiteral("EditClear")); }
-QAction* MainWnd::About() const { return Menu::shared().entry(QStringLiteral("About")); }
-QMenu* MainWnd::UntitledMenu0() const { return Menu::shared().topLevelMenu(QStringLiteral("UntitledMenu0")); }
-QAction* MainWnd::UntitledMenu1() const { return Menu::shared().entry(QStringLiteral("UntitledMenu1")); }
-QMenu* MainWnd::UntitledMenu2() const { return Menu::shared().topLevelMenu(QStringLiteral("UntitledMenu2")); }
-QMenu* MainWnd::UntitledMenu3() const { return Menu::shared().topLevelMenu(QStringLiteral("UntitledMenu3")); }
-QAction* MainWnd::UntitledMenu4() const { return Menu::shared().entry(QStringLiteral("UntitledMenu4")); }
-QAction* MainWnd::UntitledMenu5() const { return Menu::shared().entry(QStringLiteral("UntitledMenu5")); }
-QAction* MainWnd::UntitledMenu6() const { return Menu::shared().entry(QStringLiteral("UntitledMenu6")); }
+using calculator::MenuKey;
+QMenu* MainWnd::Apple() const { return Menu::shared().menu(MenuKey::Apple); }
+QAction* MainWnd::FileQuit() const { return Menu::shared().action(MenuKey::FileQuit); }
+QAction* MainWnd::EditUndo() const { return Menu::shared().action(MenuKey::EditUndo); }
+QAction* MainWnd::EditCut() const { return Menu::shared().action(MenuKey::EditCut); }
+QAction* MainWnd::EditCopy() const { return Menu::shared().action(MenuKey::EditCopy); }
+QAction* MainWnd::EditPaste() const { return Menu::shared().action(MenuKey::EditPaste); }
+QAction* MainWnd::EditClear() const { return Menu::shared().action(MenuKey::EditClear); }
+QAction* MainWnd::About() const { return Menu::shared().action(MenuKey::About); }
+QMenu* MainWnd::UntitledMenu0() const { return Menu::shared().menu(MenuKey::UntitledMenu0); }
+QAction* MainWnd::UntitledMenu1() const { return Menu::shared().action(MenuKey::UntitledMenu1); }
+QMenu* MainWnd::UntitledMenu2() const { return Menu::shared().menu(MenuKey::UntitledMenu2); }
+QMenu* MainWnd::UntitledMenu3() const { return Menu::shared().menu(MenuKey::UntitledMenu3); }
+QAction* MainWnd::UntitledMenu4() const { return Menu::shared().action(MenuKey::UntitledMenu4); }
+QAction* MainWnd::UntitledMenu5() const { return Menu::shared().action(MenuKey::UntitledMenu5); }
+QAction* MainWnd::UntitledMenu6() const { return Menu::shared().action(MenuKey::UntitledMenu6); }
 
 void MainWnd::AddMenuHandlers() {
   connect(About(), &QAction::triggered, this, &MainWnd::_About_Action);
-  connect(&Menu::shared(), &Menu::enableMenuItems, this, [this] {
-    if (isActiveWindow()) Event_EnableMenuItems();
-  });
+  connect(&Menu::shared(), &Menu::enableMenuItems, this, &MainWnd::Event_EnableMenuItems);
 }
 
-void MainWnd::Event_EnableMenuItems() { About()->setEnabled(true); }
+// About belongs to this window: it is enabled exactly while the window is
+// the active one.
+void MainWnd::Event_EnableMenuItems() { About()->setEnabled(isActiveWindow()); }
 
 bool MainWnd::_About_Action() {
   emit aboutAsked();

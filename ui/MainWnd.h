@@ -87,7 +87,7 @@ class MainWnd : public QMainWindow {
   // Asks for the Information window; the press is not captured.
   bool Canvas2_MouseDown(int x, int y);
 
-  // Menu entries, looked up by name in the window's menu bar.
+  // Menu entries, by their key in the window's menu bar.
   QMenu* Apple() const;
   QAction* FileQuit() const;
   QAction* EditUndo() const;

@@ -8,6 +8,10 @@
 
 #include "ui/SharedInstance.h"
 
+using calculator::MenuEntry;
+using calculator::MenuKey;
+using Command = calculator::MenuEntry::Command;
+
 namespace {
 
 // The text control the edit commands act on: the focused line edit or text
@@ -81,65 +85,73 @@ bool Menu::clipboardHasText() {
   return *clipboardHasText_;
 }
 
-QMenu* Menu::addTopLevel(const QString& name, const QString& caption) {
-  auto* menu = new QMenu(caption, this);
+QMenu* Menu::addTopLevel(const MenuEntry& row) {
+  auto* menu = new QMenu(QString::fromUtf8(row.caption.data(), static_cast<qsizetype>(row.caption.size())), this);
+  const QString name = QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size()));
   menu->setObjectName(name);
   menu->menuAction()->setObjectName(name);
-  menu->menuAction()->setVisible(!caption.isEmpty());
+  menu->menuAction()->setVisible(row.shown());
   addMenu(menu);
   connect(menu, &QMenu::aboutToShow, this, &Menu::refreshEnabledStates);
+  menus_[static_cast<std::size_t>(row.key)] = menu;
+  actions_[static_cast<std::size_t>(row.key)] = menu->menuAction();
   return menu;
 }
 
-QAction* Menu::addItem(const QString& menuName, const QString& name, const QString& caption, bool autoEnable,
-                       const QKeySequence& shortcut) {
-  QMenu* menu = topLevelMenu(menuName);
-  QAction* action = caption == QLatin1String("-") ? menu->addSeparator() : menu->addAction(caption);
-  action->setObjectName(name);
-  action->setEnabled(autoEnable);
-  action->setVisible(!caption.isEmpty());
-  action->setShortcut(shortcut);
+QAction* Menu::addItem(QMenu& menu, const MenuEntry& row) {
+  const QString caption = QString::fromUtf8(row.caption.data(), static_cast<qsizetype>(row.caption.size()));
+  QAction* action = caption == QLatin1String("-") ? menu.addSeparator() : menu.addAction(caption);
+  action->setObjectName(QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size())));
+  action->setEnabled(row.autoEnable);
+  action->setVisible(row.shown());
+  action->setShortcut(QKeySequence(QString::fromUtf8(row.shortcut.data(), static_cast<qsizetype>(row.shortcut.size()))));
+  switch (row.kind) {
+    case MenuEntry::Kind::QuitItem:
+      action->setMenuRole(QAction::QuitRole);
+      // Quit works from every window of the program, not only the one
+      // showing the menu bar.
+      action->setShortcutContext(Qt::ApplicationShortcut);
+      break;
+    case MenuEntry::Kind::ApplicationItem:
+      action->setMenuRole(row.command == Command::About ? QAction::AboutRole : QAction::ApplicationSpecificRole);
+      break;
+    default:
+      break;
+  }
+  // The standard edit commands act on the focused text control; Quit and
+  // About are connected by their owners.
+  switch (row.command) {
+    case Command::Undo: connect(action, &QAction::triggered, this, &Menu::undo); break;
+    case Command::Cut: connect(action, &QAction::triggered, this, &Menu::cut); break;
+    case Command::Copy: connect(action, &QAction::triggered, this, &Menu::copy); break;
+    case Command::Paste: connect(action, &QAction::triggered, this, &Menu::paste); break;
+    case Command::Clear: connect(action, &QAction::triggered, this, &Menu::clear); break;
+    default: break;
+  }
+  actions_[static_cast<std::size_t>(row.key)] = action;
   return action;
 }
 
-void Menu::Untitled0() { addTopLevel(QStringLiteral("Apple"), QString()); }
-
-void Menu::Untitled1() {
-  addTopLevel(QStringLiteral("UntitledMenu2"), QStringLiteral("File"));
-  fileQuit_ = addItem(QStringLiteral("UntitledMenu2"), QStringLiteral("FileQuit"), QStringLiteral("Quit"), true,
-                      QKeySequence(QStringLiteral("Ctrl+Q")));
-  fileQuit_->setMenuRole(QAction::QuitRole);
-  // Quit works from every window of the program, not only the one showing
-  // the menu bar.
-  fileQuit_->setShortcutContext(Qt::ApplicationShortcut);
-  addItem(QStringLiteral("UntitledMenu2"), QStringLiteral("UntitledMenu6"), QString(), false);
+// Builds the top-level menu that the table gives to this builder, then its
+// items in the table's order.
+void Menu::build(std::string_view builder) {
+  for (const MenuEntry& top : calculator::menuTable()) {
+    if (top.builder != builder) continue;
+    QMenu* menu = addTopLevel(top);
+    for (const MenuEntry& row : calculator::menuTable()) {
+      if (row.menu == top.name) addItem(*menu, row);
+    }
+  }
 }
 
-void Menu::Untitled2() {
-  const QString edit = QStringLiteral("UntitledMenu0");
-  addTopLevel(edit, QStringLiteral("Edit"));
-  editUndo_ = addItem(edit, QStringLiteral("EditUndo"), QStringLiteral("Undo"), false,
-                      QKeySequence(QStringLiteral("Ctrl+Z")));
-  addItem(edit, QStringLiteral("UntitledMenu1"), QStringLiteral("-"), false);
-  editCut_ = addItem(edit, QStringLiteral("EditCut"), QStringLiteral("Cut"), false,
-                     QKeySequence(QStringLiteral("Ctrl+X")));
-  editCopy_ = addItem(edit, QStringLiteral("EditCopy"), QStringLiteral("Copy"), false,
-                      QKeySequence(QStringLiteral("Ctrl+C")));
-  editPaste_ = addItem(edit, QStringLiteral("EditPaste"), QStringLiteral("Paste"), false,
-                       QKeySequence(QStringLiteral("Ctrl+V")));
-  editClear_ = addItem(edit, QStringLiteral("EditClear"), QStringLiteral("Clear"), false);
-  addItem(edit, QStringLiteral("UntitledMenu5"), QString(), false);
-  about_ = addItem(edit, QStringLiteral("About"), QStringLiteral("About Sumora"), false);
-  about_->setMenuRole(QAction::AboutRole);
-  addItem(edit, QStringLiteral("UntitledMenu4"), QString(), false)->setMenuRole(QAction::ApplicationSpecificRole);
-  connect(editUndo_, &QAction::triggered, this, &Menu::undo);
-  connect(editCut_, &QAction::triggered, this, &Menu::cut);
-  connect(editCopy_, &QAction::triggered, this, &Menu::copy);
-  connect(editPaste_, &QAction::triggered, this, &Menu::paste);
-  connect(editClear_, &QAction::triggered, this, &Menu::clear);
-}
+void Menu::Untitled0() { build("Untitled0"); }
+void Menu::Untitled1() { build("Untitled1"); }
+void Menu::Untitled2() { build("Untitled2"); }
+void Menu::Untitled3() { build("Untitled3"); }
 
-void Menu::Untitled3() { addTopLevel(QStringLiteral("UntitledMenu3"), QString()); }
+QAction* Menu::action(MenuKey key) const { return actions_[static_cast<std::size_t>(key)]; }
+
+QMenu* Menu::menu(MenuKey key) const { return menus_[static_cast<std::size_t>(key)]; }
 
 QAction* Menu::entry(const QString& name) const {
   for (QAction* action : findChildren<QAction*>()) {
@@ -163,12 +175,11 @@ void Menu::refreshEnabledStates() {
     undo = editable && area->document()->isUndoAvailable();
     selection = area->textCursor().hasSelection();
   }
-  editUndo_->setEnabled(undo);
-  editCut_->setEnabled(selection && editable);
-  editCopy_->setEnabled(selection);
-  editPaste_->setEnabled(editable && clipboardHasText());
-  editClear_->setEnabled(selection && editable);
-  about_->setEnabled(false);
+  action(MenuKey::EditUndo)->setEnabled(undo);
+  action(MenuKey::EditCut)->setEnabled(selection && editable);
+  action(MenuKey::EditCopy)->setEnabled(selection);
+  action(MenuKey::EditPaste)->setEnabled(editable && clipboardHasText());
+  action(MenuKey::EditClear)->setEnabled(selection && editable);
   emit enableMenuItems();
 }
 

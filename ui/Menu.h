@@ -2,21 +2,26 @@
 
 #include <QList>
 #include <QMenuBar>
+#include <array>
 #include <optional>
+#include <string_view>
+
+#include "calculator/MenuTable.h"
 
 template <class Widget>
 class SharedInstance;
 class QAction;
 class QMenu;
 
-// The program's one menu bar: File (Quit) and Edit (Undo, Cut, Copy, Paste,
+// The program's one menu bar, built from the menu table
+// (calculator/MenuTable.cpp): File (Quit) and Edit (Undo, Cut, Copy, Paste,
 // Clear, About Sumora), plus two top-level entries without captions. Any
-// entry can be found by name; the ones the program itself acts on are kept
-// as members. Entries with an empty caption are kept but not shown.
+// entry can be found by its key or by name. Entries with an empty caption
+// are kept but not shown.
 //
 // Every entry but Quit is disabled unless something enables it: the edit
 // commands are enabled where they can act on the focused text control, then
-// enableMenuItems() lets the active window enable its own entries (About).
+// enableMenuItems() lets the calculator window set its own entry (About).
 // This is redone whenever any of it can change, and before a menu opens.
 class Menu : public QMenuBar {
   Q_OBJECT
@@ -27,14 +32,17 @@ class Menu : public QMenuBar {
   static Menu& shared();
   static Menu* live();
 
-  // Any entry, found by name.
+  // Any entry, found by its key or by name; a top-level menu's entry is its
+  // menu action.
+  QAction* action(calculator::MenuKey key) const;
+  QMenu* menu(calculator::MenuKey key) const;  // null for an item
   QAction* entry(const QString& name) const;
   QMenu* topLevelMenu(const QString& name) const;
 
-  QAction* fileQuit() const { return fileQuit_; }
-  QAction* about() const { return about_; }
+  QAction* fileQuit() const { return action(calculator::MenuKey::FileQuit); }
 
-  // Enables each edit command where it can act now; disables About.
+  // Enables each edit command where it can act now, then asks the windows
+  // for theirs.
   void refreshEnabledStates();
 
  signals:
@@ -46,9 +54,9 @@ class Menu : public QMenuBar {
   void Untitled1();
   void Untitled2();
   void Untitled3();
-  QMenu* addTopLevel(const QString& name, const QString& caption);
-  QAction* addItem(const QString& menuName, const QString& name, const QString& caption, bool autoEnable,
-                   const QKeySequence& shortcut = {});
+  void build(std::string_view builder);
+  QMenu* addTopLevel(const calculator::MenuEntry& row);
+  QAction* addItem(QMenu& menu, const calculator::MenuEntry& row);
   void followEditState();
   void followFocusedControl(QWidget* focused);
   bool clipboardHasText();
@@ -58,13 +66,8 @@ class Menu : public QMenuBar {
   void paste();
   void clear();
 
-  QAction* fileQuit_ = nullptr;
-  QAction* editUndo_ = nullptr;
-  QAction* editCut_ = nullptr;
-  QAction* editCopy_ = nullptr;
-  QAction* editPaste_ = nullptr;
-  QAction* editClear_ = nullptr;
-  QAction* about_ = nullptr;
+  std::array<QAction*, calculator::kMenuEntryCount> actions_{};
+  std::array<QMenu*, calculator::kMenuEntryCount> menus_{};
   QList<QMetaObject::Connection> focusedControlConnections_;
   std::optional<bool> clipboardHasText_;
 };

@@ -53,7 +53,7 @@ std::string picture(std::string_view name, std::string_view alt, std::string_vie
 std::string element(const ControlLayout& row, const ControlFacts& facts, const std::string& contents) {
   // The id is the control's name; data-control its code, by which the
   // module names it.
-  const std::string id = attribute("id", facts.name) +
+  const std::string id = attribute("id", calculator::controlName(facts.id)) +
                          attribute("data-control", std::to_string(static_cast<int>(facts.id)));
   const std::string hidden = facts.visibleAtStart ? "" : " hidden";
   const std::string name = facts.accessibleName.empty() ? "" : attribute("aria-label", facts.accessibleName);
@@ -226,7 +226,7 @@ std::string css() {
       left -= calculator::layoutOf(*facts.inside).rect.left;
       top -= calculator::layoutOf(*facts.inside).rect.top;
     }
-    out += "#" + std::string(facts.name) + " { left: " + px(left) + "; top: " + px(top) + "; width: " +
+    out += "#" + std::string(calculator::controlName(facts.id)) + " { left: " + px(left) + "; top: " + px(top) + "; width: " +
            px(row.rect.width) + "; height: " + px(row.rect.height) + ";";
     switch (row.face) {
       case ControlLayout::Face::System: out += " font-family: var(--system-face);"; break;

@@ -45,10 +45,9 @@ def icon_images(pe):
     return sorted(images)
 
 
-def main(path, version):
-    """version: major.minor, as the build declares it."""
+def main(path, version, file_version_text):
+    """version: major.minor ("3.0"); file_version_text: all four parts ("3.0.0.0")."""
     pe = pefile.PE(path)
-    file_version_text = version + ".0.0"
     failures = []
 
     def expect(what, actual, wanted):
@@ -59,6 +58,9 @@ def main(path, version):
     file_version = (fixed.FileVersionMS >> 16, fixed.FileVersionMS & 0xFFFF,
                     fixed.FileVersionLS >> 16, fixed.FileVersionLS & 0xFFFF)
     expect("fixed file version", file_version, tuple(int(part) for part in file_version_text.split(".")))
+    product_version = (fixed.ProductVersionMS >> 16, fixed.ProductVersionMS & 0xFFFF,
+                       fixed.ProductVersionLS >> 16, fixed.ProductVersionLS & 0xFFFF)
+    expect("fixed product version", product_version, tuple(int(part) for part in file_version_text.split(".")))
     expect("debug, prerelease or patched flags", fixed.FileFlags & fixed.FileFlagsMask, 0)
 
     strings = version_strings(pe)
@@ -113,6 +115,6 @@ def main(path, version):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         sys.exit(__doc__)
-    main(sys.argv[1], sys.argv[2])
+    main(sys.argv[1], sys.argv[2], sys.argv[3])

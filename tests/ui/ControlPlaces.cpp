@@ -19,7 +19,7 @@ int main() {
     const std::string name = facts.accessibleName.empty() ? std::string(row.text) : std::string(facts.accessibleName);
     json += separator;
     const bool label = row.kind == calculator::ControlLayout::Kind::Label;
-    json += "\n  {\"id\": \"" + std::string(facts.name) + "\", \"name\": \"" + name + "\", \"label\": " +
+    json += "\n  {\"id\": \"" + std::string(calculator::controlName(facts.id)) + "\", \"name\": \"" + name + "\", \"label\": " +
             (label ? "true" : "false") + ", \"rect\": [" +
             std::to_string(row.rect.left) + ", " + std::to_string(row.rect.top) + ", " +
             std::to_string(row.rect.width) + ", " + std::to_string(row.rect.height) + "]}";

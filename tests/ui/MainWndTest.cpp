@@ -123,30 +123,64 @@ void MainWndTest::window() {
   QCOMPARE(wnd_->btn(), calculator::TestStatistic::None);
 }
 
-// Every control as the control table describes it: its parent, whether it
-// is shown at start, its length limit and its accessible name. Text fields
-// and buttons take the focus; group boxes pass it to their contents, and
-// canvases, labels and the separator never take it. (Which radio button
-// Tab reaches is checked in tabOrder.)
+// Every control as a user measures it on the window: its kind, its place in
+// window coordinates, its group box, whether it is shown at start, its
+// length limit and its accessible name. Text fields and buttons take the
+// focus; group boxes pass it to their contents, and canvases, labels and the
+// separator never take it. (Which radio button Tab reaches is checked in
+// tabOrder.)
 void MainWndTest::layout_data() {
-  QTest::addColumn<calculator::Control>("id");
-  for (const calculator::ControlFacts& facts : calculator::controlTable()) {
-    QTest::newRow(std::string(facts.name).c_str()) << facts.id;
-  }
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QRect>("place");
+  QTest::addColumn<QString>("groupBox");
+  QTest::addColumn<bool>("shownAtStart");
+  QTest::addColumn<int>("maxLength");
+  QTest::addColumn<QString>("accessibleName");
+  QTest::newRow("dfBox") << "QGroupBox" << QRect(224, 160, 106, 106) << QString("") << false << 0 << QString("");
+  QTest::newRow("df1Edit") << "QLineEdit" << QRect(245, 186, 62, 20) << QString("dfBox") << false << 4 << QString("Degrees of freedom");
+  QTest::newRow("df2Edit") << "QLineEdit" << QRect(245, 231, 62, 20) << QString("dfBox") << false << 4 << QString("Denominator degrees of freedom");
+  QTest::newRow("df1Text") << "QLabel" << QRect(281, 171, 20, 16) << QString("dfBox") << false << 0 << QString("");
+  QTest::newRow("df2Text") << "QLabel" << QRect(281, 216, 20, 16) << QString("dfBox") << false << 0 << QString("");
+  QTest::newRow("Ntext") << "QLabel" << QRect(257, 171, 17, 16) << QString("dfBox") << false << 0 << QString("");
+  QTest::newRow("Dtext") << "QLabel" << QRect(257, 216, 20, 16) << QString("dfBox") << false << 0 << QString("");
+  QTest::newRow("testBox") << "QGroupBox" << QRect(73, 146, 106, 120) << QString("") << true << 0 << QString("");
+  QTest::newRow("ZBtn") << "QRadioButton" << QRect(78, 164, 42, 20) << QString("testBox") << true << 0 << QString("");
+  QTest::newRow("TBtn") << "QRadioButton" << QRect(78, 188, 42, 20) << QString("testBox") << true << 0 << QString("");
+  QTest::newRow("FBtn") << "QRadioButton" << QRect(78, 213, 42, 20) << QString("testBox") << true << 0 << QString("");
+  QTest::newRow("XBtn") << "QRadioButton" << QRect(78, 238, 95, 20) << QString("testBox") << true << 0 << QString("");
+  QTest::newRow("CalcBtn") << "QPushButton" << QRect(50, 350, 100, 30) << QString("") << true << 0 << QString("");
+  QTest::newRow("ClearBtn") << "QPushButton" << QRect(450, 350, 100, 30) << QString("") << true << 0 << QString("");
+  QTest::newRow("Canvas1") << "Canvas" << QRect(139, 0, 416, 48) << QString("") << true << 0 << QString("");
+  QTest::newRow("Canvas2") << "Canvas" << QRect(289, 346, 30, 32) << QString("") << true << 0 << QString("Information");
+  QTest::newRow("Canvas3") << "Canvas" << QRect(10, 9, 110, 66) << QString("") << true << 0 << QString("");
+  QTest::newRow("StaticText1") << "QLabel" << QRect(473, 168, 61, 20) << QString("") << false << 0 << QString("");
+  QTest::newRow("zEdit") << "QLineEdit" << QRect(471, 186, 62, 20) << QString("") << false << 7 << QString("Value of the test statistic");
+  QTest::newRow("pText") << "QLabel" << QRect(470, 211, 60, 20) << QString("") << false << 0 << QString("");
+  QTest::newRow("pEdit") << "ResultField" << QRect(469, 231, 62, 20) << QString("") << false << 9 << QString("p");
+  QTest::newRow("TailText") << "QLabel" << QRect(464, 249, 72, 20) << QString("") << false << 0 << QString("");
+  QTest::newRow("Separator1") << "QFrame" << QRect(10, 79, 580, 4) << QString("") << true << 0 << QString("");
+  QTest::newRow("Label1") << "QLabel" << QRect(151, 55, 399, 20) << QString("") << true << 0 << QString("");
 }
 
 void MainWndTest::layout() {
-  QFETCH(calculator::Control, id);
-  const calculator::ControlFacts& facts = calculator::factsOf(id);
-  QWidget* control = wnd_->control(id);
-  QCOMPARE(control->objectName(), QString::fromUtf8(facts.name));
+  QFETCH(QString, kind);
+  QFETCH(QRect, place);
+  QFETCH(QString, groupBox);
+  QFETCH(bool, shownAtStart);
+  QFETCH(int, maxLength);
+  QFETCH(QString, accessibleName);
+  QWidget* content = wnd_->centralWidget();
+  auto* control = content->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+  QVERIFY(control != nullptr);
+  QCOMPARE(control->metaObject()->className(), kind);
+  QCOMPARE(QRect(control->mapTo(content, QPoint(0, 0)), control->size()), place);
   QWidget* parent = control->parentWidget();
-  QCOMPARE(parent, facts.inside ? wnd_->control(*facts.inside) : wnd_->centralWidget());
+  QCOMPARE(parent == content ? QString() : parent->objectName(), groupBox);
   QVERIFY2(QRect(QPoint(0, 0), parent->size()).contains(control->geometry()), "the control is inside its parent");
-  QCOMPARE(!control->isHidden(), facts.visibleAtStart);
-  QCOMPARE(control->accessibleName(), QString::fromUtf8(facts.accessibleName));
+  QCOMPARE(!control->isHidden(), shownAtStart);
+  QCOMPARE(control->accessibleName(), accessibleName);
   auto* field = qobject_cast<QLineEdit*>(control);
-  QCOMPARE(field != nullptr ? field->maxLength() : 0, facts.maxLength);
+  QCOMPARE(field != nullptr ? field->maxLength() : 0, maxLength);
   const bool focusable = field != nullptr || qobject_cast<QAbstractButton*>(control) != nullptr;
   QCOMPARE(control->focusPolicy() != Qt::NoFocus, focusable);
   QVERIFY(control->isEnabled());
@@ -164,21 +198,14 @@ void MainWndTest::controlsDoNotOverlap() {
     for (const calculator::ControlFacts& b : calculator::controlTable()) {
       if (a.id >= b.id || b.inside == a.id) continue;
       if (place(wnd_->control(a.id)).intersects(place(wnd_->control(b.id)))) {
-        overlapping << QString::fromUtf8(a.name) + QLatin1Char('/') + QString::fromUtf8(b.name);
+        overlapping << QString::fromUtf8(calculator::controlName(a.id)) + QLatin1Char('/') +
+                       QString::fromUtf8(calculator::controlName(b.id));
       }
     }
   }
   QCOMPARE(overlapping, (QStringList{"df1Edit/df1Text", "df1Edit/Ntext", "df2Edit/df2Text", "df2Edit/Dtext",
                                      "StaticText1/zEdit", "pEdit/TailText"}));
 
-  // A few places spelled out, in window coordinates.
-  QCOMPARE(place(wnd_->dfBox()), QRect(224, 160, 106, 106));
-  QCOMPARE(place(wnd_->df2Edit()), QRect(245, 231, 62, 20));
-  QCOMPARE(place(wnd_->XBtn()), QRect(78, 238, 95, 20));
-  QCOMPARE(place(wnd_->zEdit()), QRect(471, 186, 62, 20));
-  QCOMPARE(place(wnd_->CalcBtn()), QRect(50, 350, 100, 30));
-  QCOMPARE(place(wnd_->Canvas2()), QRect(289, 346, 30, 32));
-  QCOMPARE(wnd_->pEdit()->metaObject()->className(), "ResultField");
 }
 
 void MainWndTest::captionsAndLooks() {

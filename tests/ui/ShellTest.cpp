@@ -81,16 +81,16 @@ void ShellTest::cleanup() {
 void ShellTest::versionDataAndFileType() {
   auto* app = qobject_cast<Sumora*>(QCoreApplication::instance());
   QVERIFY(app != nullptr);
-  QCOMPARE(app->MajorVersion, SUMORA_PROJECT_VERSION_MAJOR);
-  QCOMPARE(app->MinorVersion, SUMORA_PROJECT_VERSION_MINOR);
+  QCOMPARE(app->MajorVersion, SUMORA_EXPECTED_VERSION_MAJOR);
+  QCOMPARE(app->MinorVersion, SUMORA_EXPECTED_VERSION_MINOR);
   QCOMPARE(app->BugVersion, 0);
   QCOMPARE(app->NonReleaseVersion, 0);
   QCOMPARE(app->StageCode, 3);
-  QCOMPARE(app->ShortVersion, QStringLiteral(SUMORA_PROJECT_VERSION));
+  QCOMPARE(app->ShortVersion, QStringLiteral(SUMORA_EXPECTED_VERSION));
   QCOMPARE(app->PackageInfo, QStringLiteral("Sumora"));
   QVERIFY(app->LongVersion.startsWith(QStringLiteral("Copyright")));
   QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Sumora"));
-  QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral(SUMORA_PROJECT_VERSION));
+  QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral(SUMORA_EXPECTED_VERSION));
   QCOMPARE(app->MenuBar(), &Menu::shared());
 
   QCOMPARE(Sumora::FileTypesList().size(), 1);
@@ -439,7 +439,7 @@ void ShellTest::informationWindow() {
   QCOMPARE(lines[8], QString(78, QLatin1Char('-')));
   for (int i : {1, 3, 5, 7, 10, 12}) QVERIFY2(lines[i].isEmpty(), qPrintable(QString::number(i)));
   for (int i : {9, 11, 13}) QVERIFY(lines[i].size() > 60);
-  QVERIFY(lines[11].contains(QStringLiteral("(Version " SUMORA_PROJECT_VERSION ")")));
+  QVERIFY(lines[11].contains(QStringLiteral("(Version " SUMORA_EXPECTED_VERSION ")")));
   QVERIFY(lines[13].contains(QStringLiteral("professional care and judgement")));
   QCOMPARE(info->Qfld()->document()->blockCount(), 14);
 }
