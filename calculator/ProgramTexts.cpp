@@ -34,7 +34,7 @@ std::string informationText() {
           "copyright notice and the permission notice are kept with every copy.",
       "",
       "To cite this program: Sumora (Version " SUMORA_VERSION ") [Computer software]. "
-          "(" SUMORA_RELEASE_YEAR "). The Sumora developers.",
+          "(" SUMORA_RELEASE_YEAR "). " SUMORA_VENDOR ".",
       "",
       "Sumora is provided \"as is\", without warranty of any kind, express or implied, including "
           "the warranties of merchantability, fitness for a particular purpose and accuracy of its "

@@ -4,6 +4,8 @@
 #include <QMimeData>
 #include <QStyleOptionFrame>
 
+#include "ui/WindowSetup.h"
+
 namespace {
 
 bool hasData(const QMimeData* source) { return source != nullptr && !source->formats().isEmpty(); }
@@ -33,7 +35,7 @@ QVariant InformationText::loadResource(int type, const QUrl&) {
 
 void InformationText::initStyleOption(QStyleOptionFrame* option) const {
   QTextEdit::initStyleOption(option);
-  option->state &= ~QStyle::State_HasFocus;
+  withoutFocusRing(*option);
 }
 
 bool InformationText::canInsertFromMimeData(const QMimeData* source) const {

@@ -46,14 +46,9 @@ QFont monospacedFont() {
 #endif
 }
 
-// Sizes are points of the layout's 72-per-inch grid, one point to one
-// device-independent pixel, so that text fits the fixed control sizes on
-// every screen (a 96 dpi point would make 12-point text 16 pixels high).
-//
 // "System" is the application font, which Qt takes from the desktop.
 QFont fontFor(const ControlLayout& row) {
-  QFont font = row.face == Face::Courier ? monospacedFont() : QApplication::font();
-  font.setPixelSize(row.points);
+  QFont font = layoutFont(row.points, row.face == Face::Courier ? monospacedFont() : QApplication::font());
   font.setBold(row.bold);
   font.setItalic(row.italic);
   return font;

@@ -46,9 +46,7 @@ class MainWnd : public QMainWindow {
   // The control as the kind the layout made it; asserts that it is one.
   template <class Widget>
   Widget* controlAs(calculator::Control id) const {
-    auto* widget = qobject_cast<Widget*>(control(id));
-    Q_ASSERT_X(widget != nullptr, "MainWnd::controlAs", "the control is of another kind");
-    return widget;
+    return ::controlAs<Widget>(controls_, id);
   }
 
   // Controls, in creation order; calculator/Control.h gives each one's role.
@@ -136,7 +134,7 @@ class MainWnd : public QMainWindow {
   void filterCommit(calculator::Control field, QInputMethodEvent& event);
   bool arrowKeyInTestGroup(QObject& radio, QKeyEvent& event);
 
-  QtCalculatorView::Controls controls_{};
+  Controls controls_{};
   QtCalculatorView view_;
   calculator::CalculatorForm form_;
   QRadioButton* pressedWhileSelected_ = nullptr;

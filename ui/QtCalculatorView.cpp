@@ -19,23 +19,20 @@ QString toQString(std::string_view text) { return QString::fromUtf8(text); }
 QtCalculatorView::QtCalculatorView(const Controls& controls, QWidget& window)
     : controls_(controls), window_(window), beep_(&QApplication::beep) {}
 
-template <class Widget>
-Widget* QtCalculatorView::controlAs(Control id) const {
-  auto* widget = qobject_cast<Widget*>(controls_[static_cast<std::size_t>(id)]);
-  Q_ASSERT_X(widget != nullptr, "QtCalculatorView", "the control is of another kind");
-  return widget;
+std::string QtCalculatorView::text(Control field) const {
+  return controlAs<QLineEdit>(controls_, field)->text().toStdString();
 }
-
-std::string QtCalculatorView::text(Control field) const { return controlAs<QLineEdit>(field)->text().toStdString(); }
 
 void QtCalculatorView::setText(Control field, std::string_view text) {
-  controlAs<QLineEdit>(field)->setText(toQString(text));
+  controlAs<QLineEdit>(controls_, field)->setText(toQString(text));
 }
 
-void QtCalculatorView::setVisible(Control control, bool visible) { controlAs<QWidget>(control)->setVisible(visible); }
+void QtCalculatorView::setVisible(Control control, bool visible) {
+  controlAs<QWidget>(controls_, control)->setVisible(visible);
+}
 
 void QtCalculatorView::setValue(Control radio, bool selected) {
-  auto* button = controlAs<QRadioButton>(radio);
+  auto* button = controlAs<QRadioButton>(controls_, radio);
   // A value set by the program runs no selection, as a user's click would.
   const QSignalBlocker quiet(button);
   // A checked auto-exclusive radio button refuses to be unchecked on its own.
@@ -44,7 +41,9 @@ void QtCalculatorView::setValue(Control radio, bool selected) {
   button->setAutoExclusive(true);
 }
 
-void QtCalculatorView::setFocus(Control field) { controlAs<QWidget>(field)->setFocus(Qt::OtherFocusReason); }
+void QtCalculatorView::setFocus(Control field) {
+  controlAs<QWidget>(controls_, field)->setFocus(Qt::OtherFocusReason);
+}
 
 void QtCalculatorView::showMessage(std::string_view message) {
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Sumora"), toQString(message), QMessageBox::Ok, &window_);

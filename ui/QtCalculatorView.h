@@ -6,16 +6,13 @@
 #include <string_view>
 
 #include "calculator/CalculatorView.h"
-
-class QWidget;
+#include "ui/Controls.h"
 
 // The calculator view over the real widgets of the calculator window. Texts
 // set here raise the fields' textChanged signals, which the window wires to
 // the TextChange handlers, just as user edits do.
 class QtCalculatorView final : public calculator::CalculatorView {
  public:
-  using Controls = std::array<QWidget*, calculator::kControlCount>;
-
   // The window's controls by id, filled in as the window makes them; the
   // window owns the message boxes.
   QtCalculatorView(const Controls& controls, QWidget& window);
@@ -35,9 +32,6 @@ class QtCalculatorView final : public calculator::CalculatorView {
   void setBeepHook(std::function<void()> hook) { beep_ = std::move(hook); }
 
  private:
-  template <class Widget>
-  Widget* controlAs(calculator::Control id) const;
-
   const Controls& controls_;
   QWidget& window_;
   std::function<void()> beep_;

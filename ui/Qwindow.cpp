@@ -18,9 +18,7 @@ Qwindow::Qwindow() {
   qfld_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   qfld_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   qfld_->setLineWrapMode(QTextEdit::WidgetWidth);
-  QFont font = QApplication::font();
-  font.setPixelSize(12);  // points of the 72-per-inch layout
-  qfld_->setFont(font);
+  qfld_->setFont(layoutFont(12, QApplication::font()));
   qfld_->setTabChangesFocus(true);
   qfld_->setAccessibleName(QStringLiteral("Information"));
   qfld_->setPlainText(InitialText());

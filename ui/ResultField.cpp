@@ -2,9 +2,11 @@
 
 #include <QStyleOptionFrame>
 
+#include "ui/WindowSetup.h"
+
 ResultField::ResultField(QWidget* parent) : QLineEdit(parent) {}
 
 void ResultField::initStyleOption(QStyleOptionFrame* option) const {
   QLineEdit::initStyleOption(option);
-  option->state &= ~QStyle::State_HasFocus;
+  withoutFocusRing(*option);
 }

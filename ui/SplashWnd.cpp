@@ -40,9 +40,7 @@ SplashWnd::SplashWnd() {
   label1_ = new QLabel(QString::fromStdString(std::string(calculator::splashCredit())), this);
   label1_->setObjectName(QStringLiteral("Label1"));
   label1_->setGeometry(20, 157, 310, 20);
-  QFont font = QApplication::font();
-  font.setPixelSize(11);  // points of the 72-per-inch layout, as in the calculator window
-  label1_->setFont(font);
+  label1_->setFont(layoutFont(11, QApplication::font()));
   QPalette darkRed = label1_->palette();
   darkRed.setColor(QPalette::WindowText, QColor(153, 0, 2));
   label1_->setPalette(darkRed);

@@ -1,5 +1,6 @@
 #include "ui/WindowSetup.h"
 
+#include <QStyleOptionFrame>
 #include <QWidget>
 
 #include "ui/Menu.h"
@@ -49,3 +50,11 @@ void setUpWindow(QWidget& window, const QString& name, const QString& title, Win
   painted.setPalette(lightPalette());
   painted.setAutoFillBackground(true);
 }
+
+QFont layoutFont(int points, const QFont& face) {
+  QFont font = face;
+  font.setPixelSize(points);
+  return font;
+}
+
+void withoutFocusRing(QStyleOptionFrame& option) { option.state &= ~QStyle::State_HasFocus; }

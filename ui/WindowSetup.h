@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QFont>
 #include <QPalette>
 #include <QString>
 
+class QStyleOptionFrame;
 class QWidget;
 
 // The set-up the program's three windows share.
@@ -12,6 +14,16 @@ class QWidget;
 // every colour group is set, so that nothing falls back to a dark desktop
 // palette (captions and radio marks would turn light on white).
 QPalette lightPalette();
+
+// The desktop's font at a size in points of the windows' layouts: a 72-per-
+// inch grid, one point to one device-independent pixel, so that text fits
+// the fixed control sizes on every screen (a 96 dpi point would make
+// 12-point text 16 pixels high).
+QFont layoutFont(int points, const QFont& face);
+
+// Leaves the focus out of a text control's style option: styles draw the
+// focus ring from it, so the control draws none, on every platform.
+void withoutFocusRing(QStyleOptionFrame& option);
 
 enum class WindowFrame {
   Document,  // title bar, minimise and close; never maximised or resized
