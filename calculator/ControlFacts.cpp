@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "calculator/TableOrder.h"
+
 namespace calculator {
 namespace {
 
@@ -40,14 +42,7 @@ constexpr std::array<ControlFacts, kControlCount> kControls = {{
     {.id = C::Label1, .visibleAtStart = true},
 }};
 
-// The table is indexed by Control: a row out of place is a build error.
-constexpr bool inControlOrder() {
-  for (std::size_t i = 0; i < kControls.size(); ++i) {
-    if (static_cast<std::size_t>(kControls[i].id) != i) return false;
-  }
-  return true;
-}
-static_assert(inControlOrder(), "the rows follow the order of Control");
+static_assert(inKeyOrder(kControls, &ControlFacts::id), "the rows follow the order of Control");
 
 }  // namespace
 

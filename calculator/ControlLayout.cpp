@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "calculator/TableOrder.h"
 #include "calculator/Version.h"
 
 namespace calculator {
@@ -72,14 +73,7 @@ constexpr ControlLayout kLayout[] = {
 
 static_assert(std::size(kLayout) == kControlCount, "one row per control");
 
-// The table is indexed by Control: a row out of place is a build error.
-constexpr bool inControlOrder() {
-  for (std::size_t i = 0; i < std::size(kLayout); ++i) {
-    if (static_cast<std::size_t>(kLayout[i].id) != i) return false;
-  }
-  return true;
-}
-static_assert(inControlOrder(), "the rows follow the order of Control");
+static_assert(inKeyOrder(kLayout, &ControlLayout::id), "the rows follow the order of Control");
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <iterator>
 
+#include "calculator/TableOrder.h"
+
 namespace calculator {
 namespace {
 
@@ -50,14 +52,7 @@ constexpr MenuEntry kMenuTable[] = {
 
 static_assert(std::size(kMenuTable) == kMenuEntryCount, "one row per entry");
 
-// The table is indexed by MenuKey: a row out of place is a build error.
-constexpr bool inKeyOrder() {
-  for (std::size_t i = 0; i < std::size(kMenuTable); ++i) {
-    if (static_cast<std::size_t>(kMenuTable[i].key) != i) return false;
-  }
-  return true;
-}
-static_assert(inKeyOrder(), "the rows follow the order of MenuKey");
+static_assert(inKeyOrder(kMenuTable, &MenuEntry::key), "the rows follow the order of MenuKey");
 
 }  // namespace
 

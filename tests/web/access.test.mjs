@@ -2,22 +2,13 @@
 // announced, and no axe-core violation in any state of the page.
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import { launch, openCalculator, openPage, serveSite } from './harness.mjs';
+import { openCalculator, openPage, sharedSiteAndBrowser } from './harness.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
-let site;
-let browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const shared = sharedSiteAndBrowser();
 
 async function violations(page) {
   await page.clock.resume();  // axe-core waits on timers of its own
@@ -35,30 +26,30 @@ async function withResult(page) {
 
 describe('axe-core finds no violation', () => {
   const STATES = {
-    'the splash': async () => openPage(browser, site.url),
+    'the splash': async () => openPage(shared.browser, shared.site.url),
     'the calculator with a result': async () => {
-      const page = await openCalculator(browser, site.url);
+      const page = await openCalculator(shared.browser, shared.site.url);
       await withResult(page);
       return page;
     },
     'the message box': async () => {
-      const page = await openCalculator(browser, site.url);
+      const page = await openCalculator(shared.browser, shared.site.url);
       await page.getByRole('button', { name: 'Calculate' }).click();
       await page.getByRole('alertdialog').waitFor();
       return page;
     },
     'the Information window': async () => {
-      const page = await openCalculator(browser, site.url);
+      const page = await openCalculator(shared.browser, shared.site.url);
       await page.getByRole('button', { name: 'Information', exact: true }).click();
       return page;
     },
     'an open menu': async () => {
-      const page = await openCalculator(browser, site.url);
+      const page = await openCalculator(shared.browser, shared.site.url);
       await page.getByRole('menuitem', { name: 'Edit' }).click();
       return page;
     },
     'a dark theme': async () => {
-      const page = await openCalculator(browser, site.url, { colorScheme: 'dark' });
+      const page = await openCalculator(shared.browser, shared.site.url, { colorScheme: 'dark' });
       await withResult(page);
       await page.getByRole('menuitem', { name: 'File' }).click();
       return page;
@@ -74,7 +65,7 @@ describe('axe-core finds no violation', () => {
 });
 
 test('controls carry the desktop\'s roles and names', async () => {
-  const page = await openCalculator(browser, site.url);
+  const page = await openCalculator(shared.browser, shared.site.url);
   await page.getByRole('radio', { name: 'F', exact: true }).click();
   await page.getByRole('textbox', { name: 'Value of the test statistic' }).fill('2');
   await page.getByRole('textbox', { name: 'Degrees of freedom', exact: true }).fill('3');
@@ -96,7 +87,7 @@ test('controls carry the desktop\'s roles and names', async () => {
 });
 
 test('the result is announced with its meaning, and withdrawn with it', async () => {
-  const page = await openCalculator(browser, site.url);
+  const page = await openCalculator(shared.browser, shared.site.url);
   const status = page.getByRole('status');
   await withResult(page);
   assert.equal(await status.textContent(), 'p .0500, two-tailed');

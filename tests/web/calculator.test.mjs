@@ -1,19 +1,10 @@
 // The calculator in the page, used as a person uses it: clicks and keys.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import { beeps, launch, openCalculator, serveSite, shown, value } from './harness.mjs';
+import { beeps, openCalculator, sharedSiteAndBrowser, shown, value } from './harness.mjs';
 
-let site;
-let browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const shared = sharedSiteAndBrowser();
 
 // Each test: radio caption, degrees of freedom, statistic, the written
 // result, and whether "two-tailed" stands under it.
@@ -29,7 +20,7 @@ const RESULTS = [
 describe('results', () => {
   for (const row of RESULTS) {
     test(`${row.test} ${[...row.dfs, row.statistic].join(' ')} gives ${row.p}`, async () => {
-      const page = await openCalculator(browser, site.url);
+      const page = await openCalculator(shared.browser, shared.site.url);
       await page.getByRole('radio', { name: row.test, exact: true }).click();
       // The choice puts the focus in the first field: type straight away.
       for (const df of row.dfs) {

@@ -7,6 +7,8 @@ import { extname, join, normalize, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createGzip } from 'node:zlib';
 
+import { after, before } from 'node:test';
+
 import { chromium } from 'playwright-core';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
@@ -107,3 +109,19 @@ export async function openCalculator(browser, url, options = {}) {
 export const beeps = (page) => page.evaluate(() => window.beeps);
 export const value = (page, id) => page.locator(`#${id}`).inputValue();
 export const shown = (page, id) => page.locator(`#${id}`).isVisible();
+
+// The site served and a browser launched for the tests of one file: the
+// returned object's `site` and `browser` are set before the first test and
+// closed after the last.
+export function sharedSiteAndBrowser() {
+  const shared = { site: null, browser: null };
+  before(async () => {
+    shared.site = await serveSite();
+    shared.browser = await launch();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.site?.close();
+  });
+  return shared;
+}

@@ -1,19 +1,10 @@
 // The page on any screen: small, zoomed, dark, high-density, in German.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { launch, openCalculator, serveSite, value } from './harness.mjs';
+import { openCalculator, sharedSiteAndBrowser, value } from './harness.mjs';
 
-let site;
-let browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const shared = sharedSiteAndBrowser();
 
 async function calculateT(page) {
   await page.getByRole('radio', { name: 't', exact: true }).click();
@@ -37,7 +28,7 @@ async function fits(page) {
 }
 
 test('a 360 x 640 phone: the window scales down evenly to fit and still works', async () => {
-  const page = await openCalculator(browser, site.url, { viewport: { width: 360, height: 640 }, hasTouch: true });
+  const page = await openCalculator(shared.browser, shared.site.url, { viewport: { width: 360, height: 640 }, hasTouch: true });
   assert.deepEqual(await fits(page), { inside: true, sideways: false, aspect: 1.5 });
   assert.equal(await calculateT(page), '.0500');
   await page.getByRole('button', { name: 'Information', exact: true }).tap();
@@ -46,7 +37,7 @@ test('a 360 x 640 phone: the window scales down evenly to fit and still works', 
 });
 
 test('200 % browser zoom: half the CSS pixels at twice the density, still usable', async () => {
-  const page = await openCalculator(browser, site.url, { viewport: { width: 640, height: 400 }, deviceScaleFactor: 2 });
+  const page = await openCalculator(shared.browser, shared.site.url, { viewport: { width: 640, height: 400 }, deviceScaleFactor: 2 });
   assert.deepEqual(await fits(page), { inside: true, sideways: false, aspect: 1.5 });
   assert.equal(await calculateT(page), '.0500');
   await page.getByRole('menuitem', { name: 'Edit' }).click();
@@ -56,7 +47,7 @@ test('200 % browser zoom: half the CSS pixels at twice the density, still usable
 
 test('high-density screens get the @2x pictures', async () => {
   for (const [scale, suffix] of [[1, '.png'], [2, '@2x.png']]) {
-    const page = await openCalculator(browser, site.url, { deviceScaleFactor: scale });
+    const page = await openCalculator(shared.browser, shared.site.url, { deviceScaleFactor: scale });
     const sources = await page.locator('#content img').evaluateAll((images) => images.map((i) => i.currentSrc));
     assert.equal(sources.length, 3);
     for (const source of sources) assert.ok(source.endsWith(suffix) && (scale === 2 || !source.includes('@2x')), source);
@@ -65,7 +56,7 @@ test('high-density screens get the @2x pictures', async () => {
 });
 
 test('a dark theme: the menu bar follows it, the window keeps its own light colours', async () => {
-  const page = await openCalculator(browser, site.url, { colorScheme: 'dark' });
+  const page = await openCalculator(shared.browser, shared.site.url, { colorScheme: 'dark' });
   await calculateT(page);
   const colours = await page.evaluate(() => Object.fromEntries(['Menu', 'content', 'df1Edit', 'pEdit', 'Qfld', 'TailText']
     .map((id) => {
@@ -81,7 +72,7 @@ test('a dark theme: the menu bar follows it, the window keeps its own light colo
 });
 
 test('numbers are written with a point in a German browser', async () => {
-  const page = await openCalculator(browser, site.url, { locale: 'de-DE' });
+  const page = await openCalculator(shared.browser, shared.site.url, { locale: 'de-DE' });
   assert.equal(await page.evaluate(() => navigator.language), 'de-DE');
   assert.equal(await calculateT(page), '.0500');
   await page.getByRole('textbox', { name: 'Value of the test statistic' }).fill('2,5');

@@ -1,19 +1,10 @@
 // The page's windows, menus, message box and keyboard, as on the desktop.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import { beeps, launch, openCalculator, openPage, serveSite, SPLASH_MS, shown, value } from './harness.mjs';
+import { beeps, openCalculator, openPage, sharedSiteAndBrowser, shown, SPLASH_MS, value } from './harness.mjs';
 
-let site;
-let browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const shared = sharedSiteAndBrowser();
 
 const focused = (page) => page.evaluate(() => document.activeElement?.id ?? '');
 
@@ -23,7 +14,7 @@ async function choose(page, test) {
 
 describe('the splash', () => {
   test('is shown alone for 4000 ms, then the calculator', async () => {
-    const page = await openPage(browser, site.url);
+    const page = await openPage(shared.browser, shared.site.url);
     assert.equal(await shown(page, 'SplashWnd'), true);
     assert.equal(await shown(page, 'MainWnd'), false);
     await page.clock.runFor(SPLASH_MS - 1);
@@ -38,7 +29,7 @@ describe('the splash', () => {
 
   for (const how of ['click', 'key']) {
     test(`a ${how} hides it early, and the calculator still comes at 4000 ms`, async () => {
-      const page = await openPage(browser, site.url);
+      const page = await openPage(shared.browser, shared.site.url);
       await page.clock.runFor(1000);
       if (how === 'click') await page.locator('#SplashWnd').click();
       else await page.keyboard.press('x');
@@ -54,7 +45,7 @@ describe('the splash', () => {
   }
 
   test('About shows it again until a click, and changes nothing else', async () => {
-    const page = await openCalculator(browser, site.url);
+    const page = await openCalculator(shared.browser, shared.site.url);
     await choose(page, 't');
     await page.keyboard.type('10');
     await page.locator('#zEdit').fill('2.228');
@@ -74,7 +65,7 @@ describe('the splash', () => {
 
 describe('the calculator window', () => {
   test('a refused key beeps once and leaves the field as it was', async () => {
-    const page = await openCalculator(browser, site.url);
+    const page = await openCalculator(shared.browser, shared.site.url);
     await choose(page, 't');
     await page.keyboard.type('1');
     await page.keyboard.press('a');
@@ -95,7 +86,7 @@ describe('the calculator window', () => {
   });
 
   test('the length limits hold', async () => {
-    const page = await openCalculator(browser, site.url);
+    const page = await openCalculator(shared.browser, shared.site.url);
     await choose(page, 'F');
     await page.keyboard.type('123456');
     await page.locator('#zEdit').focus();
@@ -123,7 +114,7 @@ describe('the calculator window', () => {
     { test: 'Chi-Square', dfs: ['3'], statistic: '10000', message: 'Chi-Square values should range from 0 to 9999.' },
   ];
   test('a failed check shows its message in a modal box, and Return or Escape closes it', async () => {
-    const page = await openCalculator(browser, site.url);
+    const page = await openCalculator(shared.browser, shared.site.url);
     for (const [index, row] of CHECKS.entries()) {
       if (row.test !== null) await choose(page, row.test);
       for (const [i, df] of row.dfs.entries()) await page.locator(i === 0 ? '#df1Edit' : '#df2Edit').fill(df);
@@ -150,7 +141,7 @@ describe('the calculator window', () => {
   });
 
   test('Clear returns the form to no test', async () => {
-    const page = await openCalculator(browser, site.url);
+    const page = await openCalculator(shared.browser, shared.site.url);
     await choose(page, 'F');
     await page.keyboard.type('3');
     await page.locator('#df2Edit').fill('4');
@@ -172,7 +163,7 @@ describe('the calculator window', () => {
   });
 
   test('the Information window: the same text, not modal, one at a time, edits gone once closed', async () => {
-    const page = await openCalculator(browser, site.url);
+    const page = await openCalculator(shared.browser, shared.site.url);
     await page.getByRole('button', { name: 'Information', exact: true }).click();
     const text = page.getByRole('textbox', { name: 'Information' });
     assert.equal(await shown(page, 'Qwindow'), true);
@@ -207,7 +198,7 @@ describe('the calculator window', () => {
 
 describe('the menu bar', () => {
   test('File and Edit hold the desktop\'s entries and shortcuts', async () => {
-    const page = await openCalculator(browser, site.url);
+    const page = await openCalculator(shared.browser, shared.site.url);
     const entries = (menu) => page.locator(`[role="menu"][aria-label="${menu}"] > *`).evaluateAll((items) =>
       items.map((item) => [item.getAttribute('role'), item.firstChild?.textContent ?? '',
         item.getAttribute('aria-keyshortcuts') ?? '']));
@@ -223,7 +214,7 @@ describe('the menu bar', () => {
   });
 
   test('the edit commands act on the focused field; Edit > Clear never clears the form', async () => {
-    const page = await openCalculator(browser, site.url, { permissions: ['clipboard-read', 'clipboard-write'] });
+    const page = await openCalculator(shared.browser, shared.site.url, { permissions: ['clipboard-read', 'clipboard-write'] });
     await choose(page, 'F');
     await page.keyboard.type('12');
     await page.keyboard.press('Shift+Home');
@@ -256,7 +247,7 @@ describe('the menu bar', () => {
   });
 
   test('works from the keyboard: F10, arrows, Return and Escape', async () => {
-    const page = await openCalculator(browser, site.url);
+    const page = await openCalculator(shared.browser, shared.site.url);
     await choose(page, 'Z');
     await page.keyboard.press('F10');
     assert.equal(await focused(page), 'UntitledMenu2');
@@ -283,7 +274,7 @@ describe('the menu bar', () => {
 
   for (const how of ['Ctrl+Q', 'File > Quit']) {
     test(`${how} closes every window`, async () => {
-      const page = await openCalculator(browser, site.url);
+      const page = await openCalculator(shared.browser, shared.site.url);
       await page.getByRole('button', { name: 'Information', exact: true }).click();
       if (how === 'Ctrl+Q') {
         await page.keyboard.press('Control+Q');
@@ -301,7 +292,7 @@ describe('the menu bar', () => {
 });
 
 test('the whole flow from the keyboard alone', async () => {
-  const page = await openCalculator(browser, site.url);
+  const page = await openCalculator(shared.browser, shared.site.url);
   const key = (name) => page.keyboard.press(name);
   await key('Space');  // Z, which has the focus
   assert.equal(await focused(page), 'zEdit');
