@@ -171,7 +171,6 @@ void MainWnd::Layout() {
 void MainWnd::CreateControls() {
   _CreateControls0();
   attachHandlers();
-  show();
 }
 
 void MainWnd::_CreateControls0() {

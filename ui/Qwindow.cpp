@@ -22,7 +22,6 @@ Qwindow::Qwindow() {
   qfld_->setTabChangesFocus(true);
   qfld_->setAccessibleName(QStringLiteral("Information"));
   qfld_->setPlainText(InitialText());
-  show();
 }
 
 Qwindow& Qwindow::shared() { return SharedInstance<Qwindow>::get(); }

@@ -4,9 +4,9 @@
 #include <QWidget>
 
 // The one live instance of a class: the program's menu bar and each of its
-// windows. get() returns it, or creates one; a window shows itself when it
-// is created. Hiding keeps the instance, closing destroys it, and the next
-// get() creates a fresh one.
+// windows. get() returns it, or creates one (the application object shows a
+// window it has made). Hiding keeps the instance, closing destroys it, and
+// the next get() creates a fresh one.
 template <class Widget>
 class SharedInstance {
  public:

@@ -55,7 +55,6 @@ SplashWnd::SplashWnd() {
   timer1_->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 5 % early
   connect(timer1_, &QTimer::timeout, this, &SplashWnd::Timer1_Action);
   timer1_->start();
-  show();
 }
 
 SplashWnd& SplashWnd::shared() { return SharedInstance<SplashWnd>::get(); }

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 
+#include "calculator/Version.h"
 #include "ui/FileTypes.h"
 #include "ui/MainWnd.h"
 #include "ui/Menu.h"
@@ -11,7 +12,6 @@
 #include "ui/Qwindow.h"
 #include "ui/SharedInstance.h"
 #include "ui/SplashWnd.h"
-#include "calculator/Version.h"
 
 Sumora::Sumora(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -88,10 +88,20 @@ void Sumora::InstallMenuBar(Menu& menu) {
 
 void Sumora::OpenDefaultWindow() { instance().splash(); }
 
+// A window this object has made: Quit reaches it, and it is shown.
+void Sumora::adopt(QWidget& window) {
+  // Quit is an application-wide shortcut, but Qt only honours it while the
+  // action sits in a shown window; the menu bar is not there before the
+  // calculator window is.
+  window.addAction(menuBar_->fileQuit());
+  window.show();
+}
+
 SplashWnd& Sumora::splash() {
   if (SplashWnd* live = SplashWnd::live()) return *live;
   SplashWnd& made = SplashWnd::shared();
   connect(&made, &SplashWnd::timerFired, this, &Sumora::openCalculator);
+  adopt(made);
   return made;
 }
 
@@ -101,9 +111,17 @@ MainWnd& Sumora::calculator() {
   connect(&made, &MainWnd::aboutAsked, this, &Sumora::showAbout);
   connect(&made, &MainWnd::informationAsked, this, &Sumora::showInformation);
   connect(&made, &MainWnd::closing, this, &Sumora::quit);
-  // The calculator's opening hides the splash, which its timer has just
-  // hidden already.
+  // Opening the calculator hides the splash. Opened by the splash's timer,
+  // as it always is, the splash is hidden already and nothing changes.
   if (SplashWnd* splash = SplashWnd::live()) splash->hide();
+  adopt(made);
+  return made;
+}
+
+Qwindow& Sumora::information() {
+  if (Qwindow* live = Qwindow::live()) return *live;
+  Qwindow& made = Qwindow::shared();
+  adopt(made);
   return made;
 }
 
@@ -115,9 +133,13 @@ void Sumora::showAbout() {
   bringToFront(splash);
 }
 
-void Sumora::showInformation() { bringToFront(Qwindow::shared()); }
+void Sumora::showInformation() { bringToFront(information()); }
 
 void Sumora::quit() {
+  // Closing the calculator window below emits its closing signal, which asks
+  // for this same quit: the flag turns that nested request away. It is
+  // cleared at the end, because exit() only ends the event loop, and the
+  // window tests run several loops in one process, each ending in a quit.
   if (quitting_) return;
   quitting_ = true;
   if (Qwindow* information = Qwindow::live()) information->close();

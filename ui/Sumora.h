@@ -9,12 +9,13 @@
 
 class MainWnd;
 class Menu;
+class Qwindow;
 class SplashWnd;
 
 // The application object: version data, the declared file types, the
-// shared menu bar, and the flow between the windows. The windows signal what
-// happened to them; only this object opens, shows and closes one window on
-// another's behalf:
+// shared menu bar, and the windows' lives and the flow between them. It
+// makes, shows and deletes every window and the menu bar; the windows only
+// signal what happened to them, and this object acts:
 //   splash timer fired     -> the calculator window, brought to the front
 //   About asked            -> the splash, shown above the calculator
 //   Information asked      -> the Information window, brought to the front
@@ -37,8 +38,8 @@ class Sumora : public QApplication {
   static std::unique_ptr<Sumora> start(int& argc, char** argv);
   static Sumora& instance();
 
-  // Quits with exit code 0, closing every window of the program; a second
-  // request while quitting has no further effect.
+  // Quits with exit code 0, closing every window of the program. The request
+  // the calculator window makes while it closes on the way is turned away.
   static void quit();
 
   static void DeclareHighDpiSupport();
@@ -66,9 +67,12 @@ class Sumora : public QApplication {
   QString PackageInfo;
 
  private:
-  // The shared windows, each connected to the flow when it is made.
+  // The shared windows, each made, connected to the flow and shown the
+  // first time it is needed.
   SplashWnd& splash();
   MainWnd& calculator();
+  Qwindow& information();
+  void adopt(QWidget& window);
 
   Menu* menuBar_ = nullptr;
   static inline bool quitting_ = false;

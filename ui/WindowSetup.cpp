@@ -3,7 +3,6 @@
 #include <QStyleOptionFrame>
 #include <QWidget>
 
-#include "ui/Menu.h"
 
 QPalette lightPalette() {
   const QColor black(0, 0, 0);
@@ -43,10 +42,6 @@ void setUpWindow(QWidget& window, const QString& name, const QString& title, Win
       window.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
       break;
   }
-  // Quit is an application-wide shortcut, but Qt only honours it while the
-  // action sits in a shown window; the menu bar is not there before the
-  // calculator window is.
-  window.addAction(Menu::shared().fileQuit());
   painted.setPalette(lightPalette());
   painted.setAutoFillBackground(true);
 }

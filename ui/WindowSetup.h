@@ -30,8 +30,7 @@ enum class WindowFrame {
   Plain,     // a dialog without title bar, drawing its own border (the splash)
 };
 
-// Names and titles the top-level window, gives it its frame and Ctrl+Q, and
-// paints `painted` (the window itself, or the area below its menu bar) in the
+// Names and titles the top-level window, gives it its frame, and paints `painted` (the window itself, or the area below its menu bar) in the
 // light palette on its own white background. The size is fixed by the caller:
 // on the window, or on the area its layout wraps.
 void setUpWindow(QWidget& window, const QString& name, const QString& title, WindowFrame frame, QWidget& painted);

@@ -142,9 +142,11 @@ void DarkDesktopTest::cleanup() {
 }
 
 void DarkDesktopTest::textContrastOfEveryControl() {
-  SplashWnd& splash = SplashWnd::shared();
+  Sumora::OpenDefaultWindow();
+  SplashWnd& splash = *SplashWnd::live();
   splash.Timer1()->stop();
-  Qwindow& information = Qwindow::shared();
+  Sumora::instance().showInformation();
+  Qwindow& information = *Qwindow::live();
   QList<QWidget*> controls = wnd_->centralWidget()->findChildren<QWidget*>();
   controls << splash.findChildren<QWidget*>() << information.findChildren<QWidget*>();
   int checked = 0;
@@ -206,7 +208,8 @@ void DarkDesktopTest::resultFieldDrawsNoFocusRing() {
 }
 
 void DarkDesktopTest::informationTextHidesFocusRingAndUnfocusedSelection() {
-  Qwindow& information = Qwindow::shared();
+  Sumora::instance().showInformation();
+  Qwindow& information = *Qwindow::live();
   QVERIFY(QTest::qWaitForWindowActive(&information));
   InformationText* text = information.Qfld();
   QVERIFY(text->hasFocus());
