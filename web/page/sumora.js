@@ -79,7 +79,8 @@ function action(element) { exports.sumora_action(codeOf(element)); }
 // form has beeped).
 function refused(field, text) {
   const encoded = encoder.encode(text);
-  bytes().set(encoded, exports.sumora_key_buffer(encoded.length));
+  const buffer = exports.sumora_key_buffer(encoded.length);  // may grow the memory: view it afterwards
+  bytes().set(encoded, buffer);
   return exports.sumora_key_down(codeOf(field)) !== 0;
 }
 
