@@ -59,7 +59,7 @@ Qt::Alignment alignmentOf(const ControlLayout& row) {
 }
 
 QWidget* construct(const ControlLayout& row, QWidget* parent) {
-  const QString text = QString::fromUtf8(row.text.data(), static_cast<qsizetype>(row.text.size()));
+  const QString text = QString::fromUtf8(row.text);
   switch (row.kind) {
     case Kind::GroupBox:
       return new QGroupBox(text, parent);

@@ -86,25 +86,24 @@ bool Menu::clipboardHasText() {
 }
 
 QMenu* Menu::addTopLevel(const MenuEntry& row) {
-  auto* menu = new QMenu(QString::fromUtf8(row.caption.data(), static_cast<qsizetype>(row.caption.size())), this);
-  const QString name = QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size()));
+  auto* menu = new QMenu(QString::fromUtf8(row.caption), this);
+  const QString name = QString::fromUtf8(row.name);
   menu->setObjectName(name);
   menu->menuAction()->setObjectName(name);
   menu->menuAction()->setVisible(row.shown());
   addMenu(menu);
   connect(menu, &QMenu::aboutToShow, this, &Menu::refreshEnabledStates);
-  menus_[static_cast<std::size_t>(row.key)] = menu;
   actions_[static_cast<std::size_t>(row.key)] = menu->menuAction();
   return menu;
 }
 
 QAction* Menu::addItem(QMenu& menu, const MenuEntry& row) {
-  const QString caption = QString::fromUtf8(row.caption.data(), static_cast<qsizetype>(row.caption.size()));
+  const QString caption = QString::fromUtf8(row.caption);
   QAction* action = caption == QLatin1String("-") ? menu.addSeparator() : menu.addAction(caption);
-  action->setObjectName(QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size())));
+  action->setObjectName(QString::fromUtf8(row.name));
   action->setEnabled(row.autoEnable);
   action->setVisible(row.shown());
-  action->setShortcut(QKeySequence(QString::fromUtf8(row.shortcut.data(), static_cast<qsizetype>(row.shortcut.size()))));
+  action->setShortcut(QKeySequence(QString::fromUtf8(row.shortcut)));
   switch (row.kind) {
     case MenuEntry::Kind::QuitItem:
       action->setMenuRole(QAction::QuitRole);
@@ -151,7 +150,7 @@ void Menu::Untitled3() { build("Untitled3"); }
 
 QAction* Menu::action(MenuKey key) const { return actions_[static_cast<std::size_t>(key)]; }
 
-QMenu* Menu::menu(MenuKey key) const { return menus_[static_cast<std::size_t>(key)]; }
+QMenu* Menu::menu(MenuKey key) const { return action(key)->menu(); }
 
 QAction* Menu::entry(const QString& name) const {
   for (QAction* action : findChildren<QAction*>()) {

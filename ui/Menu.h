@@ -67,7 +67,6 @@ class Menu : public QMenuBar {
   void clear();
 
   std::array<QAction*, calculator::kMenuEntryCount> actions_{};
-  std::array<QMenu*, calculator::kMenuEntryCount> menus_{};
   QList<QMetaObject::Connection> focusedControlConnections_;
   std::optional<bool> clipboardHasText_;
 };

@@ -17,6 +17,7 @@ for (const element of document.querySelectorAll('[data-control]')) controls[Numb
 const codeOf = (element) => Number(element.dataset.control);
 const fields = ['df1Edit', 'df2Edit', 'zEdit'].map($);
 const pEdit = $('pEdit');
+const canvas2 = $('Canvas2');
 const radios = ['ZBtn', 'TBtn', 'FBtn', 'XBtn'].map($);
 const informationText = qfld.value;
 
@@ -101,8 +102,6 @@ function beep() {
 
 // ----- windows ----------------------------------------------------------
 const isShown = (element) => !element.hidden && element.closest('[hidden]') === null;
-let calculatorOpen = false;
-let splashTimerFired = false;
 let focusBeforeSplash = null;
 
 function hideSplash() {
@@ -122,10 +121,8 @@ function showSplash() {
 // The splash's timer: the splash goes and the calculator comes.
 async function splashTimer() {
   hideSplash();
-  splashTimerFired = true;
   if (exports === null) await moduleLoaded;
-  if (calculatorOpen || ended) return;
-  calculatorOpen = true;
+  if (!mainWnd.hidden || ended) return;
   mainWnd.hidden = false;
   exports.sumora_open();
   radios[0].focus();
@@ -169,7 +166,7 @@ function openInformation() {
 
 function closeInformation() {
   qwindow.hidden = true;
-  $('Canvas2').focus();
+  canvas2.focus();
 }
 
 // The message box is modal: Return, Escape or OK close it, and the focus
@@ -270,7 +267,6 @@ for (const radio of radios) {
 $('CalcBtn').addEventListener('click', calculate);
 $('ClearBtn').addEventListener('click', () => action($('ClearBtn')));
 
-const canvas2 = $('Canvas2');
 canvas2.addEventListener('mousedown', (event) => {
   event.preventDefault();
   openInformation();
