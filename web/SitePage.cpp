@@ -104,38 +104,36 @@ std::string controls(std::optional<Control> inside) {
   return out;
 }
 
-// The menus with captions and their shown items, as an ARIA menu bar.
+// One shown item of a menu, as ARIA has it.
+std::string menuItem(const MenuEntry& entry) {
+  if (entry.caption == "-") return "\n          <div" + attribute("id", entry.name) + " role=\"separator\"></div>";
+  std::string keys;
+  if (!entry.shortcut.empty()) {
+    std::string aria(entry.shortcut);
+    aria.replace(0, 4, "Control");
+    keys = attribute("aria-keyshortcuts", aria);
+  }
+  return "\n          <span" + attribute("id", entry.name) + " role=\"menuitem\" tabindex=\"-1\"" + keys +
+         " aria-disabled=\"true\">" + escaped(entry.caption) +
+         (entry.shortcut.empty() ? "" : "<kbd aria-hidden=\"true\">" + escaped(entry.shortcut) + "</kbd>") +
+         "</span>";
+}
+
+// The shown menus and their shown items, in the table's order, as an ARIA
+// menu bar.
 std::string menuBar() {
   std::string out = "\n    <div id=\"Menu\" role=\"menubar\" aria-label=\"Menu bar\">";
-  bool open = false;
-  for (const MenuEntry& entry : calculator::menuTable()) {
-    if (entry.kind == MenuEntry::Kind::Menu) {
-      if (open) out += "\n        </div>\n      </div>";
-      open = !entry.caption.empty();
-      if (!open) continue;
-      out += "\n      <div class=\"menu\" role=\"none\">\n        <span" + attribute("id", entry.name) +
-             " role=\"menuitem\" aria-haspopup=\"menu\" aria-expanded=\"false\" tabindex=\"-1\">" +
-             escaped(entry.caption) + "</span>\n        <div role=\"menu\"" + attribute("aria-label", entry.caption) +
-             " hidden>";
-      continue;
+  for (const MenuEntry& top : calculator::menuTable()) {
+    if (top.kind != MenuEntry::Kind::Menu || !top.shown()) continue;
+    out += "\n      <div class=\"menu\" role=\"none\">\n        <span" + attribute("id", top.name) +
+           " role=\"menuitem\" aria-haspopup=\"menu\" aria-expanded=\"false\" tabindex=\"-1\">" +
+           escaped(top.caption) + "</span>\n        <div role=\"menu\"" + attribute("aria-label", top.caption) +
+           " hidden>";
+    for (const MenuEntry& entry : calculator::menuTable()) {
+      if (entry.menu == top.name && entry.shown()) out += menuItem(entry);
     }
-    if (!open || entry.caption.empty()) continue;
-    if (entry.caption == "-") {
-      out += "\n          <div" + attribute("id", entry.name) + " role=\"separator\"></div>";
-      continue;
-    }
-    std::string keys;
-    if (!entry.shortcut.empty()) {
-      std::string aria(entry.shortcut);
-      aria.replace(0, 4, "Control");
-      keys = attribute("aria-keyshortcuts", aria);
-    }
-    out += "\n          <span" + attribute("id", entry.name) + " role=\"menuitem\" tabindex=\"-1\"" + keys +
-           " aria-disabled=\"true\">" + escaped(entry.caption) +
-           (entry.shortcut.empty() ? "" : "<kbd aria-hidden=\"true\">" + escaped(entry.shortcut) + "</kbd>") +
-           "</span>";
+    out += "\n        </div>\n      </div>";
   }
-  if (open) out += "\n        </div>\n      </div>";
   return out + "\n    </div>";
 }
 
