@@ -33,12 +33,12 @@ ctest --preset sanitize -j "$jobs"
 echo "== Monkey: random use of the sanitizer build =="
 # One fixed seed, and one drawn from the clock so that every run looks
 # somewhere new; a failure prints its seed, which replays it:
-#   tests/e2e/monkey.sh build/sanitize/ui/sumora SEED SECONDS
+#   tests/e2e/monkey.sh build/sanitize/ui/sumora build/sanitize/tests/ui/control_places SEED SECONDS
 monkey_seconds=${SUMORA_MONKEY_SECONDS:-60}
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 for seed in 20261213 "$(date +%s)"; do
   echo "-- seed $seed for ${monkey_seconds}s"
-  tests/e2e/monkey.sh build/sanitize/ui/sumora "$seed" "$monkey_seconds"
+  tests/e2e/monkey.sh build/sanitize/ui/sumora build/sanitize/tests/ui/control_places "$seed" "$monkey_seconds"
 done
 unset LSAN_OPTIONS
 

@@ -14,6 +14,7 @@
 
 #include "calculator/ControlFacts.h"
 #include "calculator/ControlLayout.h"
+#include "calculator/WindowShape.h"
 #include "ui/Announcement.h"
 #include "ui/Canvas.h"
 #include "ui/Menu.h"
@@ -160,10 +161,9 @@ void MainWnd::Layout() {
   setMenuBar(&Menu::shared());
   auto* content = new QWidget(this);
   content->setObjectName(QStringLiteral("content"));
-  content->setFixedSize(calculator::kContentWidth, calculator::kContentHeight);
   // The content is drawn in the layout's colours; the menu bar follows the
   // desktop.
-  setUpWindow(*this, QStringLiteral("MainWnd"), QStringLiteral("Sumora"), WindowFrame::Document, *content);
+  setUpWindow(*this, calculator::kCalculatorWindow, WindowFrame::Document, *content);
   setCentralWidget(content);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 }

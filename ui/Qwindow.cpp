@@ -3,13 +3,13 @@
 #include <QApplication>
 
 #include "calculator/ProgramTexts.h"
+#include "calculator/WindowShape.h"
 #include "ui/InformationText.h"
 #include "ui/SharedInstance.h"
 #include "ui/WindowSetup.h"
 
 Qwindow::Qwindow() {
-  setUpWindow(*this, QStringLiteral("Qwindow"), QStringLiteral("Information"), WindowFrame::Document, *this);
-  setFixedSize(475, 400);
+  setUpWindow(*this, calculator::kInformationWindow, WindowFrame::Document, *this);
 
   qfld_ = new InformationText(this);
   qfld_->setObjectName(QStringLiteral("Qfld"));

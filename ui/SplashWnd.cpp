@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "calculator/ProgramTexts.h"
+#include "calculator/WindowShape.h"
 #include "ui/Canvas.h"
 #include "ui/Pictures.h"
 #include "ui/SharedInstance.h"
@@ -23,8 +24,7 @@ constexpr int kShowMilliseconds = 4000;
 SplashWnd::SplashWnd() {
   // A plain dialog frame, as an About box has: no title bar, so neither
   // title text nor close button.
-  setUpWindow(*this, QStringLiteral("SplashWnd"), QString(), WindowFrame::Plain, *this);
-  setFixedSize(350, 200);
+  setUpWindow(*this, calculator::kSplashWindow, WindowFrame::Plain, *this);
   setFocusPolicy(Qt::StrongFocus);  // keys come to the window: no control takes them
 
   canvas4_ = new Canvas(this);

@@ -3,7 +3,6 @@
 #include <QStyleOptionFrame>
 #include <QWidget>
 
-
 QPalette lightPalette() {
   const QColor black(0, 0, 0);
   const QColor white(255, 255, 255);
@@ -27,9 +26,9 @@ QPalette lightPalette() {
   return palette;
 }
 
-void setUpWindow(QWidget& window, const QString& name, const QString& title, WindowFrame frame, QWidget& painted) {
-  window.setObjectName(name);
-  window.setWindowTitle(title);
+void setUpWindow(QWidget& window, const calculator::WindowShape& shape, WindowFrame frame, QWidget& painted) {
+  window.setObjectName(QString::fromUtf8(shape.name));
+  window.setWindowTitle(QString::fromUtf8(shape.title));
   switch (frame) {
     case WindowFrame::Document:
       // The fixed-size hint gives the window Windows' thin border, which
@@ -42,6 +41,7 @@ void setUpWindow(QWidget& window, const QString& name, const QString& title, Win
       window.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
       break;
   }
+  painted.setFixedSize(shape.width, shape.height);
   painted.setPalette(lightPalette());
   painted.setAutoFillBackground(true);
 }

@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <QString>
 
+#include "calculator/WindowShape.h"
+
 class QStyleOptionFrame;
 class QWidget;
 
@@ -30,7 +32,8 @@ enum class WindowFrame {
   Plain,     // a dialog without title bar, drawing its own border (the splash)
 };
 
-// Names and titles the top-level window, gives it its frame, and paints `painted` (the window itself, or the area below its menu bar) in the
-// light palette on its own white background. The size is fixed by the caller:
-// on the window, or on the area its layout wraps.
-void setUpWindow(QWidget& window, const QString& name, const QString& title, WindowFrame frame, QWidget& painted);
+// Names and titles the top-level window after its shape and gives it its
+// frame; `painted` (the window itself, or the area below its menu bar, which
+// the window's layout then wraps) gets the shape's fixed size and is painted
+// in the light palette on its own white background.
+void setUpWindow(QWidget& window, const calculator::WindowShape& shape, WindowFrame frame, QWidget& painted);

@@ -1,35 +1,19 @@
 #!/usr/bin/python3
-"""The end-to-end driver of Sumora: the sessions it runs in, its windows, and
-its controls found, acted on and read by name, as an assistive tool and a
-person's mouse meet them. Every end-to-end script, the monkey and the
-screenshot tool go through it; none knows where a control lies.
+"""The end-to-end driver of Sumora: the only road from the end-to-end scripts,
+the monkey and the screenshot tool to the X server and the accessibility bus
+(AT-SPI). It runs the sessions the program is used in, tells its windows
+apart, finds, acts on and reads its controls by name as an assistive tool and
+a person's mouse meet them, types, reads the clipboard and takes pictures.
+None of its callers knows where a control lies or how a window is found.
 
-  driver.py session x [--wm | --wm-without-keys] -- COMMAND [ARG...]
-      runs COMMAND in a private X server (Xvfb), D-Bus session and runtime
-      folder, with the openbox window manager if asked; everything started
-      there ends with it. COMMAND finds the folder in SUMORA_SESSION_WORK.
-  driver.py session wayland -- COMMAND [ARG...]
-      the same in a headless weston compositor (no screen, no input devices).
-  driver.py window KIND PID | window KIND --class CLASS
-      prints the X id of the program's (or window class's) shown window of
-      that kind (calculator, splash, information, other), or nothing.
-  driver.py click NAME
-      clicks the middle of the control named NAME (its accessible name or
-      caption), where the accessibility bus places it on the screen.
-  driver.py click-window ID      clicks the middle of a window (the splash has no controls)
-  driver.py close-window ID      closes a window as its close button does
-  driver.py read NAME            prints the text of the named text field
-  driver.py press NAME           runs the action of the named menu item
-  driver.py on-bus PROGRAM       waits until PROGRAM (sumora, orca) is on the accessibility bus
-  driver.py drawn NAME...        exits 1 if one of the named controls shows nothing but white
-  driver.py blank                exits 1 unless a spot of the calculator that no control covers is white
-  driver.py calculate            every test through the accessibility bus alone
+Run `driver.py --help`, or `driver.py COMMAND --help`, for the commands.
+Python scripts import it and call the same functions.
 
-Under Wine no accessibility bus reaches the program: with SUMORA_PLACES
-naming the output of the control_places program, a control's place in the
-calculator window (the X id in SUMORA_WINDOW) comes from there, and a name
-may also be a control's id (Canvas1).
+The windows are told apart by what the program itself says of them: the
+output of its control_places program (--places FILE), which gives each
+window's title and size and each control's place in the calculator window.
 """
+import argparse
 import json
 import os
 import re
@@ -40,9 +24,8 @@ import sys
 import tempfile
 import time
 
-# The windows, told apart by their sizes (the calculator's height includes
-# its menu bar and differs between desktops).
-WINDOWS = {"calculator": (600, None), "splash": (350, 200), "information": (475, 400)}
+# The driver's names for the program's windows, by their object names.
+KINDS = {"MainWnd": "calculator", "SplashWnd": "splash", "Qwindow": "information"}
 
 
 class Failure(Exception):
@@ -139,6 +122,90 @@ def stop(processes):
                 process.kill()
 
 
+# ----- processes --------------------------------------------------------
+def ended(pid):
+    """Whether the process has ended: gone, or a zombie its parent has not
+    yet waited for."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except FileNotFoundError:
+        return True
+
+
+def wait_end(pid=None, pattern=None, timeout=5.0):
+    """Waits until the process, or every process whose command line matches
+    the pattern, has ended."""
+    if pid is not None:
+        wait_until(lambda: ended(pid), f"process {pid} ends", timeout)
+    else:
+        wait_until(lambda: subprocess.run(["pgrep", "-f", pattern], capture_output=True).returncode == 1,
+                   f"no process matches {pattern!r}", timeout)
+
+
+# ----- what the program says of its windows and controls -----------------
+class Layout:
+    """The output of control_places: each window's title and drawn size, and
+    each control's place in the calculator's content."""
+
+    def __init__(self, path):
+        with open(path) as layout_file:
+            data = json.load(layout_file)
+        self.shapes = {KINDS[shape["name"]]: shape for shape in data["windows"]}
+        self.controls = data["controls"]
+
+    def kind_of(self, rect, title, managed=True):
+        """calculator, splash, information, message-box (titled as the
+        calculator, which is the program's name) or other: a menu, which the
+        window manager does not manage, and whatever else. A window without
+        a title of its own (the splash, a menu) is told by its size alone:
+        the platform names it after the program."""
+        if not managed:
+            return "other"
+        width, height = rect[2:]
+        for kind, shape in self.shapes.items():
+            shape_width, shape_height = shape["size"]
+            titled = title == shape["title"] or not shape["title"]
+            sized = width == shape_width and (height > shape_height if shape["belowMenuBar"] else height == shape_height)
+            if titled and sized:
+                return kind
+        return "message-box" if title == self.shapes["calculator"]["title"] else "other"
+
+    def name_of(self, control_id):
+        """The name an assistive tool reads for the control of that id."""
+        return next(control["name"] for control in self.controls if control["id"] == control_id)
+
+    def content_on_screen(self, wid):
+        """Where the calculator's content lies on the screen: it fills the
+        window below the menu bar."""
+        x, y, width, height = geometry(wid)
+        content_width, content_height = self.shapes["calculator"]["size"]
+        return x + width - content_width, y + height - content_height
+
+    def place(self, name, wid):
+        """Where the named control (or the control of that id) lies on the
+        screen in the calculator window wid."""
+        ox, oy = self.content_on_screen(wid)
+        # A control comes before a caption of the same name, as on the bus.
+        for control in sorted(self.controls, key=lambda control: control["label"]):
+            if name in (control["name"], control["id"]):
+                cx, cy, cw, ch = control["rect"]
+                return ox + cx, oy + cy, cw, ch
+        raise Failure(f"no control named {name!r} in the layout")
+
+    def open_spot(self, wid, size=20):
+        """A square of the calculator's content that no control covers."""
+        ox, oy = self.content_on_screen(wid)
+        content_width, content_height = self.shapes["calculator"]["size"]
+        rects = [control["rect"] for control in self.controls]
+        for top in range(0, content_height - size, size):
+            for left in range(0, content_width - size, size):
+                if not any(left < x + w and x < left + size and top < y + h and y < top + size
+                           for x, y, w, h in rects):
+                    return ox + left, oy + top, size, size
+        raise Failure("no open spot in the calculator window")
+
+
 # ----- windows (X11) ----------------------------------------------------
 def shown_windows(pid=None, classname=None):
     """The program's shown top-level windows: {id: (x, y, width, height)}."""
@@ -151,23 +218,25 @@ def shown_windows(pid=None, classname=None):
     return found
 
 
-def kind_of(rect):
-    for kind, (width, height) in WINDOWS.items():
-        if rect[2] == width and height in (None, rect[3]):
-            return kind
-    return "other"
+def windows(layout, pid=None, classname=None):
+    """The program's shown windows by kind: [(id, kind, (x, y, width, height))]."""
+    return [(wid, layout.kind_of(rect, title_of(wid), managed(wid)), rect)
+            for wid, rect in shown_windows(pid, classname).items()]
 
 
-def window_and_place(kind, pid=None, classname=None):
-    """The shown window of that kind and where it lies, or (None, None)."""
-    for wid, rect in shown_windows(pid, classname).items():
-        if kind_of(rect) == kind:
-            return wid, rect
-    return None, None
+def window(layout, kind, pid=None, classname=None):
+    """The shown window of that kind, or None."""
+    return next((wid for wid, found, _ in windows(layout, pid, classname) if found == kind), None)
 
 
-def window(kind, pid=None, classname=None):
-    return window_and_place(kind, pid, classname)[0]
+def wait_window(layout, kind, pid=None, classname=None, timeout=20.0, while_running=None):
+    """Waits for the shown window of that kind; gives up at once if the
+    process while_running ends first."""
+    def found():
+        if while_running is not None and ended(while_running):
+            raise Failure(f"the program ended before its {kind} window showed")
+        return window(layout, kind, pid, classname)
+    return wait_until(found, f"the {kind} window shows", timeout, 0.1)
 
 
 def geometry(wid):
@@ -179,26 +248,176 @@ def geometry(wid):
     return tuple(int(v.group(1)) for v in values) if all(values) else None
 
 
+_connection = None
+
+
+def x_connection():
+    """One connection to the X server for the driver's whole life."""
+    global _connection
+    if _connection is None:
+        from Xlib import display
+        _connection = display.Display()
+    return _connection
+
+
+def x_window(wid):
+    connection = x_connection()
+    return connection, connection.create_resource_object("window", int(wid, 0))
+
+
+def title_of(wid):
+    return run("xdotool", "getwindowname", str(wid), check=False).rstrip("\n")
+
+
+def managed(wid):
+    """Whether the window manager manages the window: menus and tooltips
+    bypass it (override-redirect)."""
+    connection, x_win = x_window(wid)
+    return not x_win.get_attributes().override_redirect
+
+
+def class_of(wid):
+    """The window's WM_CLASS: (instance, class)."""
+    connection, x_win = x_window(wid)
+    return tuple(x_win.get_wm_class() or ())
+
+
+def stacking():
+    """The managed windows from the bottom of the stack to the top."""
+    connection = x_connection()
+    root = connection.screen().root
+    prop = root.get_full_property(connection.intern_atom("_NET_CLIENT_LIST_STACKING"), 0)
+    return [hex(wid) for wid in (prop.value if prop else [])]
+
+
+def above(upper, lower):
+    order = [int(wid, 0) for wid in stacking()]
+    return int(upper, 0) in order and int(lower, 0) in order and \
+        order.index(int(upper, 0)) > order.index(int(lower, 0))
+
+
+# The Motif window manager hints, as Wine sets them from a window's Windows
+# style: what the window manager may offer for the window.
+MOTIF_FUNCTIONS = {0x2: "resize", 0x4: "move", 0x8: "minimize", 0x10: "maximize", 0x20: "close"}
+MOTIF_DECORATIONS = {0x2: "border", 0x4: "resize-handles", 0x8: "title", 0x10: "menu", 0x20: "minimize",
+                     0x40: "maximize"}
+
+
+def frame_of(wid):
+    """What the window's frame offers, from its Motif hints:
+    {"functions": [...], "decorations": [...]}, or None without hints."""
+    connection, x_win = x_window(wid)
+    atom = connection.intern_atom("_MOTIF_WM_HINTS")
+    prop = x_win.get_full_property(atom, atom)
+    if prop is None:
+        return None
+    flags, functions, decorations = list(prop.value)[:3]
+    return {"functions": [name for bit, name in MOTIF_FUNCTIONS.items() if functions & bit] if flags & 1 else ["all"],
+            "decorations": [name for bit, name in MOTIF_DECORATIONS.items() if decorations & bit]
+            if flags & 2 else ["all"]}
+
+
+def activate(wid):
+    """Raises the window and gives it the focus; whether it is then the
+    active window."""
+    run("timeout", "2", "xdotool", "windowactivate", "--sync", str(wid), check=False)
+    return active_window() == str(wid)
+
+
+def active_window():
+    return run("xdotool", "getactivewindow", check=False).strip()
+
+
+def move_window(wid, x, y):
+    run("xdotool", "windowmove", "--sync", str(wid), str(x), str(y), check=False)
+
+
+def resize_window(wid, width, height):
+    """Asks for a new size as a person dragging the frame's edge does, through
+    the window manager, and gives the program a moment to answer."""
+    from Xlib import X, protocol
+    connection, x_win = x_window(wid)
+    root = connection.screen().root
+    # _NET_MOVERESIZE_WINDOW: gravity from the hints, width and height given.
+    event = protocol.event.ClientMessage(window=x_win, client_type=connection.intern_atom("_NET_MOVERESIZE_WINDOW"),
+                                         data=(32, [(1 << 10) | (1 << 11) | (2 << 12), 0, 0, width, height]))
+    root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+    connection.flush()
+    time.sleep(1)
+
+
 def close_window(wid):
     """Asks the window to close, as its frame's close button has the window
     manager ask it (WM_DELETE_WINDOW)."""
-    from Xlib import X, display, protocol
-    connection = display.Display()
-    window = connection.create_resource_object("window", int(wid, 0))
+    from Xlib import X, protocol
+    connection, x_win = x_window(wid)
     protocols, delete = connection.intern_atom("WM_PROTOCOLS"), connection.intern_atom("WM_DELETE_WINDOW")
-    event = protocol.event.ClientMessage(window=window, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-    window.send_event(event, event_mask=X.NoEventMask)
+    event = protocol.event.ClientMessage(window=x_win, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+    x_win.send_event(event, event_mask=X.NoEventMask)
     connection.flush()
+
+
+def screenshot(wid, path):
+    """The window with its frame, as a PNG file."""
+    if subprocess.run(["import", "-window", str(wid), "-frame", path], capture_output=True).returncode != 0:
+        run("import", "-window", str(wid), path)
+
+
+def non_white(x, y, width, height):
+    """How many pixels of that part of the screen are not white."""
+    from Xlib import X
+    image = x_connection().screen().root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+    # 32 bits per pixel, blue-green-red-unused: the depth-24 visual of Xvfb.
+    return sum(1 for i in range(0, len(image.data), 4) if image.data[i:i + 3] != b"\xff\xff\xff")
+
+
+# ----- keyboard, pointer and clipboard (X11) ------------------------------
+def key(*keys):
+    run("xdotool", "key", *keys)
+
+
+def type_text(text, delay=60):
+    run("xdotool", "type", "--delay", str(delay), text)
 
 
 def click_at(x, y, button=1):
     run("xdotool", "mousemove", str(int(x)), str(int(y)), "click", str(button))
 
 
+def clipboard():
+    """The clipboard's text, or "" when nobody offers text."""
+    return subprocess.run(["timeout", "2", "xclip", "-o", "-selection", "clipboard"], capture_output=True,
+                          text=True).stdout
+
+
+def offer_clipboard(kind, path):
+    """Offers the file's contents as the clipboard and the primary selection,
+    of that MIME type, until the returned owners are killed."""
+    owners = [subprocess.Popen(["xclip", "-quiet", "-selection", selection, "-t", kind, "-i", path],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+              for selection in ("clipboard", "primary")]
+    time.sleep(0.05)
+    return owners
+
+
 # ----- the accessibility bus (AT-SPI) -----------------------------------
+# Roles by the names the scripts use.
+ROLES = {"text": "ROLE_TEXT", "push button": "ROLE_PUSH_BUTTON", "radio button": "ROLE_RADIO_BUTTON",
+         "label": "ROLE_LABEL", "menu": "ROLE_MENU", "menu item": "ROLE_MENU_ITEM"}
+
+
 def atspi():
     import pyatspi  # only where a bus is: not under Wine
     return pyatspi
+
+
+def role(name):
+    return None if name is None else getattr(atspi(), ROLES[name])
+
+
+def bus_timeouts(milliseconds, startup_milliseconds):
+    """How long a call over the bus waits for the program to answer."""
+    atspi().setTimeout(milliseconds, startup_milliseconds)
 
 
 def application(name="sumora", timeout=15):
@@ -210,18 +429,19 @@ def application(name="sumora", timeout=15):
     return wait_until(found, f"{name} is on the accessibility bus", timeout, 0.2)
 
 
-def find(name, role=None, timeout=10):
+def find(name, role_name=None, timeout=10):
     """The accessible of that name in the calculator window (of that role, if
     given), waiting for it to appear."""
-    return wait_until(lambda: lookup(name, role, application()), f"an accessible named {name!r} appears",
+    return wait_until(lambda: lookup(name, role_name, application()), f"an accessible named {name!r} appears",
                       timeout, 0.2)
 
 
-def lookup(name, role=None, app=None):
+def lookup(name, role_name=None, app=None):
     """The accessible of that name in the calculator window, or None, without
     waiting. Without a role, a control comes before a caption of the same
     name ("p")."""
     pyatspi = atspi()
+    wanted = role(role_name)
     if app is None:
         app = next((a for a in pyatspi.Registry.getDesktop(0) if a is not None and a.name.lower() == "sumora"), None)
         if app is None:
@@ -231,7 +451,7 @@ def lookup(name, role=None, app=None):
     # Then the rest of the program: a menu that is open lies outside the frame.
     for scope in ([frame] if frame is not None else []) + [app]:
         found = pyatspi.findAllDescendants(scope, lambda a: a is not None and a.name == name and (
-            role is None or a.getRole() == role))
+            wanted is None or a.getRole() == wanted))
         found.sort(key=lambda a: a.getRole() == pyatspi.ROLE_LABEL)
         if found:
             return found[0]
@@ -240,6 +460,19 @@ def lookup(name, role=None, app=None):
 
 def showing(accessible):
     return accessible.getState().contains(atspi().STATE_SHOWING)
+
+
+def focused(accessible):
+    return accessible.getState().contains(atspi().STATE_FOCUSED)
+
+
+def checked(accessible):
+    return accessible.getState().contains(atspi().STATE_CHECKED)
+
+
+def extents(accessible):
+    """Where the accessible lies on the screen: (x, y, width, height)."""
+    return tuple(accessible.queryComponent().getExtents(atspi().DESKTOP_COORDS))
 
 
 def text_of(accessible):
@@ -257,144 +490,191 @@ def act(accessible, *names):
     raise Failure(f"{accessible.name!r} offers {offered}, none of {names}")
 
 
+def press(name):
+    """Runs the action of the named menu item."""
+    act(find(name, "menu item"), "press", "click", "activate")
+
+
 def fill(name, value):
-    field = find(name, atspi().ROLE_TEXT)
+    field = find(name, "text")
     wait_until(lambda: showing(field), f"{name!r} shows")
     field.queryEditableText().setTextContents(value)
     wait_until(lambda: text_of(field) == value, f"{name!r} reads {value!r}")
 
 
 def place(name):
-    """Where the named control lies on the screen: (x, y, width, height)."""
-    places = os.environ.get("SUMORA_PLACES")
-    if places:
-        return place_from_layout(name, places, os.environ["SUMORA_WINDOW"])
+    """Where the named control lies on the screen, as the bus tells it."""
     accessible = find(name)
     wait_until(lambda: showing(accessible), f"{name!r} shows")
-    return tuple(accessible.queryComponent().getExtents(atspi().DESKTOP_COORDS))
+    return extents(accessible)
 
 
-def layout_on_screen(places, wid):
-    """The control places and the screen position of the calculator's
-    content, which fills the window below its menu bar."""
-    with open(places) as layout_file:
-        layout = json.load(layout_file)
-    x, y, width, height = geometry(wid)
-    content_width, content_height = layout["content"]
-    return layout, (x + width - content_width, y + height - content_height)
-
-
-def place_from_layout(name, places, wid):
-    layout, (ox, oy) = layout_on_screen(places, wid)
-    # A control comes before a caption of the same name, as on the bus.
-    for control in sorted(layout["controls"], key=lambda control: control["label"]):
-        if name in (control["name"], control["id"]):
-            cx, cy, cw, ch = control["rect"]
-            return ox + cx, oy + cy, cw, ch
-    raise Failure(f"no control named {name!r} in {places}")
-
-
-def non_white(x, y, width, height):
-    """How many pixels of that part of the screen are not white."""
-    from Xlib import X, display
-    image = display.Display().screen().root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
-    # 32 bits per pixel, blue-green-red-unused: the depth-24 visual of Xvfb.
-    return sum(1 for i in range(0, len(image.data), 4) if image.data[i:i + 3] != b"\xff\xff\xff")
-
-
-def open_spot(places, size=20):
-    """A square of the calculator's content that no control covers, on the
-    screen (needs the control places)."""
-    layout, (ox, oy) = layout_on_screen(places, os.environ["SUMORA_WINDOW"])
-    content_width, content_height = layout["content"]
-    rects = [control["rect"] for control in layout["controls"]]
-    for top in range(0, content_height - size, size):
-        for left in range(0, content_width - size, size):
-            if not any(left < x + w and x < left + size and top < y + h and y < top + size for x, y, w, h in rects):
-                return ox + left, oy + top, size, size
-    raise Failure("no open spot in the calculator window")
-
-
-def click(name, button=1):
-    x, y, width, height = place(name)
+def click(name, button=1, layout=None, wid=None):
+    """Clicks the middle of the named control: placed by the bus, or by the
+    layout in the calculator window wid where no bus reaches the program."""
+    x, y, width, height = layout.place(name, wid) if wid else place(name)
     click_at(x + width // 2, y + height // 2, button)
 
 
-# ----- a whole calculation over AT-SPI alone -----------------------------
-# Each test: radio caption, degrees of freedom, statistic, the written
-# result, and whether "two-tailed" stands under it.
-CASES = [
-    ("Z", [], "1.96", ".0500", True),
-    ("t", ["10"], "2.228", ".0500", True),
-    ("F", ["10", "10"], "2.978", ".0500", False),
-    ("Chi-Square", ["10"], "18.307", ".0500", False),
-]
-DF_FIELDS = ["Degrees of freedom", "Denominator degrees of freedom"]
+# ----- the command line ---------------------------------------------------
+def commands():
+    parser = argparse.ArgumentParser(prog="driver.py", description=__doc__.split("\n\n")[0],
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--places", metavar="FILE", help="the output of control_places: the windows' titles and sizes "
+                        "and the controls' places (needed to tell windows apart and to place controls without the bus)")
+    sub = parser.add_subparsers(dest="command", required=True, metavar="COMMAND")
 
+    def command(name, help_text):
+        return sub.add_parser(name, help=help_text, description=help_text)
 
-def calculate():
-    """Each test chosen by its radio button's action, the fields filled
-    through the editable-text interface, Calculate pressed by its action,
-    the result and the tail label read back, then File > Quit by its action.
-    No keyboard or pointer is used."""
-    pyatspi = atspi()
-    calc = find("Calculate", pyatspi.ROLE_PUSH_BUTTON)
-    result = find("p", pyatspi.ROLE_TEXT)
-    tail = find("two-tailed", pyatspi.ROLE_LABEL)
-    for caption, dfs, statistic, expected, two_tailed in CASES:
-        radio = find(caption, pyatspi.ROLE_RADIO_BUTTON)
-        used = act(radio, "toggle", "press", "click")
-        wait_until(lambda: radio.getState().contains(pyatspi.STATE_CHECKED), f"{caption} is checked")
-        for name, value in zip(DF_FIELDS, dfs):
-            fill(name, value)
-        fill("Value of the test statistic", statistic)
-        act(calc, "press", "click")
-        wait_until(lambda: showing(result) and text_of(result) == expected,
-                   f"the {caption} result reads {expected} (it reads {text_of(result)!r})")
-        if showing(tail) != two_tailed:
-            raise Failure(f"{caption}: 'two-tailed' shown is {showing(tail)}, expected {two_tailed}")
-        print(f"{caption} chosen by its {used!r} action: p {text_of(result)}"
-              + (", two-tailed" if two_tailed else ""))
-    act(find("Quit", pyatspi.ROLE_MENU_ITEM), "press", "click", "activate")
-    print("File > Quit chosen by its action")
+    session = command("session", "runs the program after -- in a private display server (Xvfb, or a headless weston "
+                      "compositor without input devices), D-Bus session and runtime folder, which it finds in "
+                      "SUMORA_SESSION_WORK; everything started there ends with it")
+    session.add_argument("server", choices=["x", "wayland"])
+    manager = session.add_mutually_exclusive_group()
+    manager.add_argument("--wm", action="store_true", help="with the openbox window manager (X only)")
+    manager.add_argument("--wm-without-keys", action="store_true",
+                         help="with openbox without key bindings, so that no random key closes, hides, moves or "
+                              "switches a window behind the program (X only)")
+
+    def program(subparser):
+        which = subparser.add_mutually_exclusive_group(required=True)
+        which.add_argument("--pid", type=int, help="the program's process")
+        which.add_argument("--class", dest="classname", metavar="REGEX",
+                           help="the program's window class (under Wine, where the process is Wine's)")
+
+    listing = command("windows", "prints the program's shown windows, one per line: ID KIND, where KIND is "
+                      "calculator, splash, information, message-box or other")
+    program(listing)
+    one = command("window", "prints the program's shown window of that kind, or nothing")
+    one.add_argument("kind", choices=["calculator", "splash", "information", "message-box"])
+    program(one)
+    one.add_argument("--wait", type=float, metavar="SECONDS", help="wait that long for it; fail if it does not show")
+    one.add_argument("--while-running", type=int, metavar="PID", help="while waiting, fail at once if PID ends")
+    end = command("wait-end", "waits until a process has ended (or is a zombie waiting for its parent)")
+    which = end.add_mutually_exclusive_group(required=True)
+    which.add_argument("pid", type=int, nargs="?")
+    which.add_argument("--pattern", metavar="REGEX", help="every process whose command line matches")
+    end.add_argument("--timeout", type=float, default=5.0)
+
+    command("activate", "raises the window and gives it the focus; fails if it is not then the active window") \
+        .add_argument("id")
+    order = command("above", "succeeds if window UPPER stacks above window LOWER")
+    order.add_argument("upper")
+    order.add_argument("lower")
+    command("wm-class", "prints the window's WM_CLASS as instance and class").add_argument("id")
+    command("frame", "prints what the window's frame offers, from its Motif hints: functions=... decorations=...") \
+        .add_argument("id")
+    resize = command("resize", "asks the window manager for a new size, as dragging the frame's edge does, and "
+                     "prints the size the window then has: WIDTH HEIGHT")
+    resize.add_argument("id")
+    resize.add_argument("width", type=int)
+    resize.add_argument("height", type=int)
+    command("close-window", "closes the window as its close button does").add_argument("id")
+    shot = command("screenshot", "writes a PNG picture of the window with its frame")
+    shot.add_argument("id")
+    shot.add_argument("file")
+
+    command("key", "presses keys, as xdotool names them (ctrl+q, Return)").add_argument("keys", nargs="+")
+    typing = command("type", "types the text")
+    typing.add_argument("text")
+    typing.add_argument("--delay", type=int, default=60, metavar="MS", help="between keys (default 60)")
+    command("clipboard", "prints the clipboard's text")
+
+    def placed(subparser):
+        subparser.add_argument("--window", metavar="ID", help="place controls by the layout (--places) in this "
+                               "calculator window instead of over the accessibility bus, which does not reach a "
+                               "program under Wine; a name may then also be a control's id (Canvas1)")
+
+    clicking = command("click", "clicks the middle of the control of that name (accessible name or caption)")
+    clicking.add_argument("name")
+    placed(clicking)
+    command("click-window", "clicks the middle of a window (the splash has no controls)").add_argument("id")
+    drawn = command("drawn", "fails if one of the named controls shows nothing but white")
+    drawn.add_argument("names", nargs="+")
+    placed(drawn)
+    blank = command("blank", "fails unless a spot of the calculator that no control covers is white")
+    placed(blank)
+    command("read", "prints the text of the named text field, over the bus").add_argument("name")
+    command("press", "runs the action of the named menu item, over the bus").add_argument("name")
+    command("on-bus", "waits until the program (sumora, orca) is on the accessibility bus").add_argument("program")
+    return parser
 
 
 def main(argv):
+    # What follows "--" is the program a session runs, not the driver's.
+    inner = argv[argv.index("--") + 1:] if "--" in argv else []
+    args = commands().parse_args(argv[:argv.index("--")] if "--" in argv else argv)
+    layout = Layout(args.places) if args.places else None
+
+    def need_layout():
+        if layout is None:
+            raise Failure(f"{args.command} needs --places")
+        return layout
+
     try:
-        if argv[:2] == ["session", "x"] and "--" in argv:
-            options = argv[2:argv.index("--")]
-            manager = {(): None, ("--wm",): "openbox", ("--wm-without-keys",): "without keys"}[tuple(options)]
-            return x_session(manager, argv[argv.index("--") + 1:])
-        if argv[:3] == ["session", "wayland", "--"]:
-            return wayland_session(argv[3:])
-        if argv[:1] == ["window"] and len(argv) == 3:
-            print(window(argv[1], pid=argv[2]) or "")
-        elif argv[:1] == ["window"] and len(argv) == 4 and argv[2] == "--class":
-            print(window(argv[1], classname=argv[3]) or "")
-        elif argv[:1] == ["drawn"] and len(argv) > 1:
-            counts = {name: non_white(*place(name)) for name in argv[1:]}
+        if args.command == "session":
+            if not inner:
+                raise Failure("no program after --")
+            if args.server == "wayland":
+                return wayland_session(inner)
+            return x_session("without keys" if args.wm_without_keys else "openbox" if args.wm else None, inner)
+        if args.command == "windows":
+            for wid, kind, _ in windows(need_layout(), args.pid, args.classname):
+                print(wid, kind)
+        elif args.command == "window":
+            if args.wait is None:
+                print(window(need_layout(), args.kind, args.pid, args.classname) or "")
+            else:
+                print(wait_window(need_layout(), args.kind, args.pid, args.classname, args.wait, args.while_running))
+        elif args.command == "wait-end":
+            wait_end(args.pid, args.pattern, args.timeout)
+        elif args.command == "activate":
+            if not activate(args.id):
+                raise Failure(f"window {args.id} did not become the active window ({active_window() or 'none'} is)")
+        elif args.command == "above":
+            return 0 if above(args.upper, args.lower) else 1
+        elif args.command == "wm-class":
+            print(" ".join(class_of(args.id)))
+        elif args.command == "frame":
+            frame = frame_of(args.id)
+            if frame is None:
+                raise Failure(f"window {args.id} has no Motif hints")
+            print(f"functions={','.join(frame['functions'])} decorations={','.join(frame['decorations'])}")
+        elif args.command == "resize":
+            resize_window(args.id, args.width, args.height)
+            print(*geometry(args.id)[2:])
+        elif args.command == "close-window":
+            close_window(args.id)
+        elif args.command == "screenshot":
+            screenshot(args.id, args.file)
+        elif args.command == "key":
+            key(*args.keys)
+        elif args.command == "type":
+            type_text(args.text, args.delay)
+        elif args.command == "clipboard":
+            sys.stdout.write(clipboard())
+        elif args.command == "click":
+            click(args.name, layout=need_layout() if args.window else None, wid=args.window)
+        elif args.command == "click-window":
+            x, y, width, height = geometry(args.id)
+            click_at(x + width // 2, y + height // 2)
+        elif args.command == "drawn":
+            places = {name: need_layout().place(name, args.window) if args.window else place(name)
+                      for name in args.names}
+            counts = {name: non_white(*rect) for name, rect in places.items()}
             print(" ".join(f"{name}: {count}" for name, count in counts.items()))
             return 0 if all(counts.values()) else 1
-        elif argv == ["blank"]:
-            return 0 if non_white(*open_spot(os.environ["SUMORA_PLACES"])) == 0 else 1
-        elif argv[:1] == ["click"] and len(argv) == 2:
-            click(argv[1])
-        elif argv[:1] == ["close-window"] and len(argv) == 2:
-            close_window(argv[1])
-        elif argv[:1] == ["click-window"] and len(argv) == 2:
-            x, y, width, height = geometry(argv[1])
-            click_at(x + width // 2, y + height // 2)
-        elif argv[:1] == ["read"] and len(argv) == 2:
-            print(text_of(find(argv[1], atspi().ROLE_TEXT)))
-        elif argv[:1] == ["press"] and len(argv) == 2:
-            act(find(argv[1], atspi().ROLE_MENU_ITEM), "press", "click", "activate")
-        elif argv[:1] == ["on-bus"] and len(argv) == 2:
-            application(argv[1], timeout=20)
-        elif argv == ["calculate"]:
-            calculate()
-        else:
-            print(__doc__, file=sys.stderr)
-            return 2
+        elif args.command == "blank":
+            if not args.window:
+                raise Failure("blank needs --window")
+            return 0 if non_white(*need_layout().open_spot(args.window)) == 0 else 1
+        elif args.command == "read":
+            print(text_of(find(args.name, "text")))
+        elif args.command == "press":
+            press(args.name)
+        elif args.command == "on-bus":
+            application(args.program, timeout=20)
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         return 1

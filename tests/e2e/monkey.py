@@ -1,7 +1,9 @@
 #!/usr/bin/python3
-"""Random use of Sumora, checked as it goes: monkey.py BINARY SEED SECONDS WORK
-(or monkey.py BINARY bookkeeping WORK: a scripted run that checks the
-monkey's own count of pastes)
+"""Random use of Sumora, checked as it goes:
+  monkey.py BINARY PLACES SEED SECONDS WORK
+  monkey.py BINARY PLACES bookkeeping WORK   (a scripted run that checks the
+                                              monkey's own count of pastes)
+where PLACES is the output of control_places.
 
 Runs inside monkey.sh's X server, window manager and D-Bus session. Every
 action is drawn from SEED, so a seed replays the same run. Every 50 actions
@@ -20,35 +22,30 @@ import subprocess
 import sys
 import time
 
-import pyatspi
-
 import driver
+from driver import Failure
 
 CHECK_EVERY = 50
 VERBOSE = bool(os.environ.get("SUMORA_MONKEY_VERBOSE"))
 
-# The controls a click can act on, by the names an assistive tool reads;
-# where each lies comes from the accessibility bus at the moment of the click.
-RADIOS = ["Z", "t", "F", "Chi-Square"]
-DF_NAMES = ["Degrees of freedom", "Denominator degrees of freedom"]
-FIELDS = DF_NAMES + ["Value of the test statistic", "p"]
-CONTROLS = RADIOS + FIELDS + ["Calculate", "Clear", "Information"]
+# The controls a click can act on, by id; they are found by the names the
+# program gives them, and where each lies comes from the accessibility bus at
+# the moment of the click.
+RADIOS = ["ZBtn", "TBtn", "FBtn", "XBtn"]
+DF_FIELDS = ["df1Edit", "df2Edit"]
+FIELDS = DF_FIELDS + ["zEdit", "pEdit"]
+CONTROLS = RADIOS + FIELDS + ["CalcBtn", "ClearBtn", "Canvas2"]
 KEYS = (list("0123456789") + list("abcxyz") + ["minus", "period", "slash", "e", "space", "Return", "Escape",
         "Tab", "BackSpace", "Delete", "Left", "Right", "Up", "Down", "Home", "End"])
 MODIFIERS = ["", "", "", "shift+", "ctrl+", "alt+", "super+"]
 EDIT_ENTRIES = ["Undo", "Cut", "Copy", "Paste", "Clear", "About Sumora"]
 
 
-class Failure(Exception):
-    pass
-
-
-def run(*command, check=True):
-    return subprocess.run(command, check=check, capture_output=True, text=True).stdout
-
-
 class Monkey:
-    def __init__(self, binary, seed, seconds, work):
+    def __init__(self, binary, layout, seed, seconds, work):
+        self.layout = layout
+        self.names = {control: layout.name_of(control) for control in CONTROLS}
+        self.df_names = [self.names[control] for control in DF_FIELDS]
         self.rng = random.Random(seed)
         self.seed, self.seconds, self.work = seed, seconds, work
         self.history = collections.deque(maxlen=30)
@@ -61,7 +58,7 @@ class Monkey:
         for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
             env[name] = ":".join(filter(None, [env.get(name, ""), f"log_path={report}"]))
         self.process = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        pyatspi.setTimeout(2000, 15000)
+        driver.bus_timeouts(2000, 15000)
         self.window = self.wait_for_calculator()
 
     def make_files(self):
@@ -90,24 +87,15 @@ class Monkey:
 
     # ----- the windows -------------------------------------------------
     def windows(self):
-        return driver.shown_windows(pid=self.process.pid)
+        return driver.windows(self.layout, pid=self.process.pid)
 
     def wait_for_calculator(self):
-        try:
-            return driver.wait_until(lambda: driver.window("calculator", pid=self.process.pid),
-                                     "the calculator window shows", timeout=20, step=0.2)
-        except driver.Failure:
-            raise Failure("no calculator window")
+        return driver.wait_window(self.layout, "calculator", pid=self.process.pid, timeout=20,
+                                  while_running=self.process.pid)
 
     def window_of_kind(self, kind):
-        return driver.window_and_place(kind, pid=self.process.pid)
-
-    def message_box(self):
-        for wid in run("xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
-                       "--name", "^Sumora$", check=False).split():
-            if wid != self.window:
-                return wid
-        return None
+        """The shown window of that kind and where it lies, or (None, None)."""
+        return next(((wid, rect) for wid, found, rect in self.windows() if found == kind), (None, None))
 
     # ----- actions -----------------------------------------------------
     def log(self, text):
@@ -122,7 +110,7 @@ class Monkey:
         control = driver.lookup(name)
         if control is None:
             return
-        x, y, w, h = control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        x, y, w, h = driver.extents(control)
         if w < 5 or h < 5:
             return
         driver.click_at(x + self.rng.randint(2, w - 2), y + self.rng.randint(2, h - 2), button)
@@ -133,40 +121,40 @@ class Monkey:
             weights=[34, 5, 5, 33, 8, 12, 3])[0]
         getattr(self, "do_" + choice.replace(" ", "_"))()
         time.sleep(0.01)
-        box = self.message_box()
+        box, _ = self.window_of_kind("message-box")
         if box is not None:
             key = self.rng.choice(["Return", "Escape"])
             self.log(f"answer the message box with {key}")
-            run("xdotool", "windowactivate", "--sync", box, check=False)
-            run("xdotool", "key", key)
+            driver.activate(box)
+            driver.key(key)
 
     def do_control(self):
-        name = self.rng.choice(CONTROLS)
-        self.log(f"click {name}")
-        self.click_control(name)
-        if name in RADIOS:
+        control = self.rng.choice(CONTROLS)
+        self.log(f"click {self.names[control]}")
+        self.click_control(self.names[control])
+        if control in RADIOS:
             self.forget_emptied_fields()
 
     def do_menu(self):
         title = self.rng.choice(["File", "Edit"])
         self.log(f"open the {title} menu")
-        item = self.find(pyatspi.ROLE_MENU, title) or self.find(pyatspi.ROLE_MENU_ITEM, title)
+        item = driver.lookup(title, "menu") or driver.lookup(title, "menu item")
         if item is None:
             return
-        x, y, w, h = item.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        x, y, w, h = driver.extents(item)
         driver.click_at(x + w // 2, y + h // 2)
         time.sleep(0.1)
         entry = self.rng.choice(EDIT_ENTRIES) if title == "Edit" and self.rng.random() < 0.7 else None
-        target = self.find(pyatspi.ROLE_MENU_ITEM, entry) if entry else None
-        if target is not None and target.getState().contains(pyatspi.STATE_SHOWING):
-            x, y, w, h = target.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        target = driver.lookup(entry, "menu item") if entry else None
+        if target is not None and driver.showing(target):
+            x, y, w, h = driver.extents(target)
             self.log(f"click Edit > {entry}")
             driver.click_at(x + w // 2, y + h // 2)
             if entry in ("Paste", "Undo"):
                 self.taint_focused_field()
         else:
             self.log("close the menu with Escape")
-            run("xdotool", "key", "Escape")
+            driver.key("Escape")
 
     def do_anywhere(self):
         wx, wy, ww, wh = driver.geometry(self.window) or (0, 0, 1, 1)
@@ -177,7 +165,7 @@ class Monkey:
     def do_key(self):
         key = self.rng.choice(MODIFIERS) + self.rng.choice(KEYS)
         self.log(f"key {key}")
-        run("xdotool", "key", key)
+        driver.key(key)
         if key in ("ctrl+z", "ctrl+shift+z"):
             self.taint_focused_field()
 
@@ -194,16 +182,11 @@ class Monkey:
         self.clipboard_owners = []
         if state == "nobody":
             return
-        kind, path = self.files[state]
-        for selection in ("clipboard", "primary"):
-            self.clipboard_owners.append(subprocess.Popen(
-                ["xclip", "-quiet", "-selection", selection, "-t", kind, "-i", path],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        time.sleep(0.05)
+        self.clipboard_owners = driver.offer_clipboard(*self.files[state])
 
     def do_paste(self):
         information, rect = self.window_of_kind("information")
-        target = "Information" if information and self.rng.random() < 0.5 else self.rng.choice(FIELDS)
+        target = "Information" if information and self.rng.random() < 0.5 else self.names[self.rng.choice(FIELDS)]
         by_middle_click = self.rng.random() < 0.4
         if target == "Information":
             x, y, w, h = rect
@@ -213,7 +196,7 @@ class Monkey:
         self.log(f"paste into {target} by {'middle click' if by_middle_click else 'Ctrl+V'}")
         if by_middle_click:
             self.click_control(target, button=2)
-            if target in DF_NAMES:
+            if target in self.df_names:
                 self.tainted.add(target)
         else:
             # A hidden target is not clicked: the paste then goes wherever the
@@ -227,8 +210,7 @@ class Monkey:
         there: Information is raised first, and a Ctrl+V is counted where the
         focus really is."""
         self.log(f"paste into Information at {point[0]},{point[1]} by {'middle click' if by_middle_click else 'Ctrl+V'}")
-        run("timeout", "2", "xdotool", "windowactivate", "--sync", information, check=False)
-        if run("xdotool", "getactivewindow", check=False).strip() != information:
+        if not driver.activate(information):
             self.log("Information could not be raised: no paste")
             return
         driver.click_at(*point, button=2 if by_middle_click else 1)
@@ -236,7 +218,7 @@ class Monkey:
             self.paste_by_ctrl_v()
 
     def paste_by_ctrl_v(self):
-        run("xdotool", "key", "ctrl+v")
+        driver.key("ctrl+v")
         self.taint_focused_field()
 
     def do_close_information(self):
@@ -247,19 +229,19 @@ class Monkey:
         driver.close_window(information)
 
     # ----- what the accessibility bus says ------------------------------
-    def find(self, role, name):
-        return driver.lookup(name, role)
-
-    def field_text(self, name):
-        field = self.find(pyatspi.ROLE_TEXT, name)
+    def field(self, name):
+        field = driver.lookup(name, "text")
         if field is None:
             raise Failure(f"no field {name!r} on the accessibility bus")
-        return field.queryText().getText(0, -1), field.getState()
+        return field
+
+    def field_text(self, name):
+        return driver.text_of(self.field(name))
 
     def taint_focused_field(self):
-        for name in DF_NAMES:
+        for name in self.df_names:
             try:
-                if self.field_text(name)[1].contains(pyatspi.STATE_FOCUSED):
+                if driver.focused(self.field(name)):
                     self.tainted.add(name)
             except Exception:
                 self.tainted.add(name)
@@ -269,7 +251,7 @@ class Monkey:
         time.sleep(0.05)
         for name in list(self.tainted):
             try:
-                if self.field_text(name)[0] == "":
+                if self.field_text(name) == "":
                     self.tainted.discard(name)
             except Exception:
                 pass
@@ -279,21 +261,22 @@ class Monkey:
         self.check_sanitizer()
         if self.process.poll() is not None:
             raise Failure(f"the program ended with exit code {self.process.returncode}")
-        if self.window not in self.windows():
+        if self.window not in driver.shown_windows(pid=self.process.pid):
             raise Failure("the calculator window is no longer mapped")
         # The accessibility tree can be in flux for a moment (a message box
         # or window just went away): the program must answer within 2 s.
         deadline = time.monotonic() + 2
         while True:
             try:
-                text, state = self.field_text("p")
-                dfs = {name: self.field_text(name)[0] for name in DF_NAMES}
+                result = self.field(self.names["pEdit"])
+                text, shown = driver.text_of(result), driver.showing(result)
+                dfs = {name: self.field_text(name) for name in self.df_names}
                 break
             except Exception as error:
                 if time.monotonic() > deadline:
                     raise Failure(f"the program does not answer over AT-SPI within 2 s ({error})")
                 time.sleep(0.1)
-        if state.contains(pyatspi.STATE_SHOWING) and not re.fullmatch(r"\.\d{4}", text):
+        if shown and not re.fullmatch(r"\.\d{4}", text):
             raise Failure(f"the result field shows {text!r}")
         for name, value in dfs.items():
             if name not in self.tainted and not re.fullmatch(r"\d*", value):
@@ -307,7 +290,7 @@ class Monkey:
 
     def quit(self):
         self.log("Ctrl+Q")
-        run("xdotool", "key", "ctrl+q")
+        driver.key("ctrl+q")
         try:
             code = self.process.wait(timeout=15)
         except subprocess.TimeoutExpired:
@@ -349,25 +332,25 @@ def check_bookkeeping(monkey):
     raised by a click, lies over the Information window where a paste into
     Information clicks, right on the denominator field. Each paste must land
     in Information, or be counted where it did land."""
+    denominator = monkey.names["df2Edit"]
     monkey.log("click F")
-    driver.click("F")
-    field = driver.find("Denominator degrees of freedom", pyatspi.ROLE_TEXT)
+    driver.click(monkey.names["FBtn"])
+    field = driver.find(denominator, "text")
     driver.wait_until(lambda: driver.showing(field), "the denominator field shows")
     monkey.set_clipboard("plain")
     monkey.log("click Information")
-    driver.click("Information")
+    driver.click(monkey.names["Canvas2"])
     information = driver.wait_until(lambda: monkey.window_of_kind("information")[0], "Information opens")
-    x, y, w, h = driver.place("Denominator degrees of freedom")
+    x, y, w, h = driver.place(denominator)
     point = (x + w // 2, y + h // 2)
-    run("xdotool", "windowmove", "--sync", information, str(point[0] - 100), str(point[1] - 100))
+    driver.move_window(information, point[0] - 100, point[1] - 100)
     ix, iy, iw, ih = driver.geometry(information)
     if not (ix < point[0] < ix + iw and iy < point[1] < iy + ih):
         raise Failure("the Information window could not be moved over the denominator field")
-    wx, wy, ww, wh = driver.geometry(monkey.window)
     for by_middle_click in (False, True):
         # The bell curve, top left, lies outside Information.
         monkey.log("click the calculator's bell curve, which raises the calculator")
-        driver.click_at(wx + 20, wy + wh - 380)
+        driver.click("Canvas3", layout=monkey.layout, wid=monkey.window)
         monkey.paste_into_information(information, point, by_middle_click)
         time.sleep(0.2)
         monkey.check()
@@ -376,24 +359,24 @@ def check_bookkeeping(monkey):
 
 
 def main():
-    if len(sys.argv) == 4 and sys.argv[2] == "bookkeeping":
-        binary, seed, seconds, work = sys.argv[1], 0, 0, sys.argv[3]
-    elif len(sys.argv) == 5:
-        binary, seed, seconds, work = sys.argv[1], int(sys.argv[2]), float(sys.argv[3]), sys.argv[4]
+    if len(sys.argv) == 5 and sys.argv[3] == "bookkeeping":
+        binary, places, seed, seconds, work = *sys.argv[1:3], 0, 0, sys.argv[4]
+    elif len(sys.argv) == 6:
+        binary, places, seed, seconds, work = *sys.argv[1:3], int(sys.argv[3]), float(sys.argv[4]), sys.argv[5]
     else:
         print(__doc__, file=sys.stderr)
         return 2
     try:
-        monkey = Monkey(binary, seed, seconds, work)
+        monkey = Monkey(binary, driver.Layout(places), seed, seconds, work)
     except Failure as failure:
         print(f"FAIL: {failure}")
         return 1
-    if sys.argv[2] != "bookkeeping":
+    if sys.argv[3] != "bookkeeping":
         return monkey.run()
     try:
         check_bookkeeping(monkey)
         return 0
-    except (Failure, driver.Failure) as failure:
+    except Failure as failure:
         monkey.report(failure)
         return 1
     finally:

@@ -3,10 +3,12 @@
 # Runs inside e2e.sh's X server, window manager and D-Bus session. Orca's
 # debug file records every phrase it speaks ("SPEECH OUTPUT: '...'"); it is
 # read once Orca has stopped, since Orca writes it in blocks.
-#   screen_reader.sh path/to/sumora
+#   screen_reader.sh path/to/sumora PLACES      (PLACES: control_places's output)
 set -euo pipefail
 binary=$1
+places=$2
 here=$(dirname "$(realpath "$0")")
+driver() { "$here/driver.py" --places "$places" "$@"; }
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -16,7 +18,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 SPEECHD_CMD=/bin/false SPEECHD_ADDRESS="unix_socket:$work/no-speech-dispatcher" \
   orca --replace --user-prefs="$work/prefs" --debug-file="$work/orca.log" >"$work/orca.out" 2>&1 &
 orca_pid=$!
-"$here/driver.py" on-bus orca || fail "Orca did not come onto the accessibility bus: $(tail -n 5 "$work/orca.out")"
+driver on-bus orca || fail "Orca did not come onto the accessibility bus: $(tail -n 5 "$work/orca.out")"
 sleep 1
 
 # With a screen reader listening, Qt's AT-SPI bridge and libdbus keep a few
@@ -25,18 +27,13 @@ sleep 1
 # runs here.
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$binary" 2>"$work/stderr" &
 pid=$!
-for _ in $(seq 80); do
-  window=$("$here/driver.py" window calculator "$pid")
-  [[ -n $window ]] && break
-  sleep 0.1
-done
-[[ -n $window ]] || fail "no calculator window"
-xdotool windowactivate --sync "$window"
+window=$(driver window calculator --pid "$pid" --wait 8) || fail "no calculator window"
+driver activate "$window"
 sleep 1
-"$here/driver.py" click Z
+driver click Z
 sleep 1
-key() { xdotool key "$@"; sleep 1.5; }
-xdotool type --delay 100 "1.96"
+key() { driver key "$@"; sleep 1.5; }
+driver type --delay 100 "1.96"
 sleep 0.5
 key Return           # calculates; the focus stays in the statistic field
 key Return           # the same answer again
@@ -47,8 +44,8 @@ key ctrl+a
 key BackSpace
 key Return           # "Enter a Z value." in a message box
 key Escape
-xdotool key ctrl+q
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+driver key ctrl+q
+driver wait-end "$pid" || fail "Ctrl+Q did not end the program"
 wait "$pid" || fail "the program ended with exit code $?: $(head -c 3000 "$work/stderr")"
 kill -TERM "$orca_pid"
 { wait "$orca_pid"; } 2>/dev/null || true

@@ -15,9 +15,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 # WAYLAND_DEBUG logs every request the program makes, its app id among them.
 WAYLAND_DEBUG=client "$binary" 2>"$work/client.log" &
 pid=$!
-"$here/driver.py" calculate || fail "the AT-SPI run"
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+"$here/assistive_tool.py" || fail "the AT-SPI run"
+"$here/driver.py" wait-end "$pid" || fail "the program did not end"
 wait "$pid" || fail "the program ended with exit code $?"
 echo "File > Quit by its action: exit code 0"
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sumora for Windows end to end, as a Windows user meets it, under Wine in a
-# real X server (Xvfb) with a window manager (openbox), driven by xdotool.
+# real X server (Xvfb) with a window manager (openbox), driven by keyboard and
+# mouse through the driver.
 # What the program shows is read back through the clipboard, as Wine hands
 # the Windows clipboard to X: Ctrl+A, Ctrl+C in a field; Ctrl+C in a message
 # box copies its text, as on Windows. Every run starts from a fresh Wine
@@ -22,7 +23,7 @@ here=$(dirname "$(realpath "$0")")
 [[ -n "${SUMORA_SESSION_WORK:-}" ]] || exec "$here/driver.py" session x --wm -- "$0" "$@"
 trap 'kill $(jobs -p) 2>/dev/null || true; wineserver -k 2>/dev/null || true' EXIT
 work=$SUMORA_SESSION_WORK
-driver() { "$here/driver.py" "$@"; }
+driver() { "$here/driver.py" --places "$work/places.json" "$@"; }
 
 export PATH=/usr/lib/wine:$PATH
 export WINEPREFIX=$work/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -42,15 +43,17 @@ new_prefix() {
   wine64 reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d 'user32.MessageBeep' /f >/dev/null 2>&1
   echo "a fresh Wine prefix in $((SECONDS - start)) s"
   wine64 "$places_program" >"$work/places.json" 2>/dev/null || fail "control_places.exe failed"
-  export SUMORA_PLACES=$work/places.json
 }
 
-# The program's shown window of a kind: calculator, splash, information, other.
-window_of() { driver window "$1" --class '^sumora\.exe$'; }
+# The program's windows, found by their class: the process is Wine's.
+program=(--class '^sumora\.exe$')
 
-click() { driver click "$1"; sleep 0.4; }
+# A control is placed by the layout in the calculator window: no
+# accessibility bus reaches the program.
+click() { driver click "$1" --window "$window"; sleep 0.4; }
+type_text() { driver type --delay 80 "$1"; }
 
-clipboard() { timeout 2 xclip -o -selection clipboard 2>/dev/null || true; }
+clipboard() { driver clipboard 2>/dev/null || true; }
 
 # The clipboard's text after Ctrl+C, which Wine hands over a moment later:
 # the first text that differs from $1, the text before.
@@ -68,7 +71,7 @@ copied() {
 field_text() {
   local before; before=$(clipboard)
   click "$1"
-  xdotool key ctrl+a ctrl+c
+  driver key ctrl+a ctrl+c
   copied "$before"
 }
 
@@ -82,58 +85,50 @@ use_calculator() {
   WINEDEBUG=-all,+relay "$@" 2>"$work/stderr" &
   pid=$!
 
-  local splash="" seen_splash=""
-  window=""
-  for _ in $(seq 600); do
-    splash=$(window_of splash)
-    [[ -n $splash ]] && seen_splash=$splash
-    window=$(window_of calculator)
-    [[ -n $window ]] && break
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before its calculator window showed"
-    sleep 0.1
-  done
-  [[ -n $seen_splash ]] || fail "no splash window before the calculator"
-  [[ -n $window ]] || fail "no calculator window within 60 s"
+  driver window splash "${program[@]}" --wait 60 --while-running "$pid" >/dev/null ||
+    fail "no splash window"
+  window=$(driver window calculator "${program[@]}" --wait 20 --while-running "$pid") ||
+    fail "no calculator window after the splash"
   echo "the splash, then the calculator after $((SECONDS - start)) s"
-  export SUMORA_WINDOW=$window
-  [[ -z $(window_of splash) ]] || fail "the splash is still shown beside the calculator"
+  [[ -z $(driver window splash "${program[@]}") ]] || fail "the splash is still shown beside the calculator"
 
   # What the window's Windows style allows, as Wine tells the window manager
-  # (Motif hints): neither resizing (0x2) nor maximising (0x10).
-  local functions
-  functions=$(xprop -id "$window" _MOTIF_WM_HINTS | sed 's/.*= //' | cut -d, -f2)
-  (( (functions & 0x12) == 0 )) || fail "the calculator window can be resized or maximised (Motif functions $functions)"
+  # (Motif hints): neither resizing nor maximising.
+  local frame
+  frame=$(driver frame "$window") || fail "no frame hints on the calculator window"
+  [[ $frame != *resize* && $frame != *maximize* ]] || fail "the calculator window can be resized or maximised ($frame)"
   echo "the calculator window can be neither resized nor maximised"
 
-  xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+  driver activate "$window" >/dev/null 2>&1 || true
   sleep 0.5
 
   # The three pictures of the calculator window: the title, the curve and the
   # information button; a spot where no control lies stays white.
-  driver drawn Canvas1 Canvas3 Information >/dev/null || fail "a picture of the calculator window is not drawn"
-  driver blank || fail "the calculator window's background is not white"
+  driver drawn Canvas1 Canvas3 Information --window "$window" >/dev/null ||
+    fail "a picture of the calculator window is not drawn"
+  driver blank --window "$window" || fail "the calculator window's background is not white"
   echo "the title, curve and information pictures are drawn"
 
   click Z
   local beeps_before; beeps_before=$(beeps)
-  xdotool type --delay 80 "a"        # refused, with the system beep
+  type_text a                        # refused, with the system beep
   sleep 0.3
   (( $(beeps) == beeps_before + 1 )) || fail "a refused key did not beep once with the system sound"
-  xdotool type --delay 80 "2.576"
+  type_text 2.576
   local statistic; statistic=$(field_text "Value of the test statistic")
   [[ $statistic == "2.576" ]] || fail "the statistic field reads '$statistic'"
   echo "a letter in the statistic field is refused with the system sound, MessageBeep(MB_OK)"
-  xdotool key Return
+  driver key Return
   sleep 0.5
   local p; p=$(field_text p)
   [[ $p == ".0100" ]] || fail "Z 2.576 gave '$p'"
   echo "Z 2.576: $p"
 
   click t                            # the degrees of freedom field has the focus
-  xdotool type --delay 80 "10"
+  type_text 10
   click "Value of the test statistic"
-  xdotool type --delay 80 "2.228"
-  xdotool key Return
+  type_text 2.228
+  driver key Return
   sleep 0.5
   p=$(field_text p)
   [[ $p == ".0500" ]] || fail "t 2.228 with 10 df gave '$p'"
@@ -142,10 +137,10 @@ use_calculator() {
   # Tab back to the test group; Down from t to F, and from F to chi-square:
   # each time the typing goes on in the first field.
   click "Degrees of freedom"
-  xdotool key Tab Down Tab Tab Down
-  xdotool type --delay 80 "3"
+  driver key Tab Down Tab Tab Down
+  type_text 3
   click "Value of the test statistic"
-  xdotool type --delay 80 "11.345"
+  type_text 11.345
   click Calculate
   p=$(field_text p)
   [[ $p == ".0100" ]] || fail "chi-square 11.345 with 3 df gave '$p'"
@@ -155,28 +150,23 @@ use_calculator() {
   click Z                            # empties the fields
   local before; before=$(clipboard)
   click Calculate
-  local box=""
-  for _ in $(seq 30); do
-    box=$(window_of other)
-    [[ -n $box ]] && break
-    sleep 0.1
-  done
-  [[ -n $box ]] || fail "no message box for an empty statistic field"
-  xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+  local box
+  box=$(driver window message-box "${program[@]}" --wait 3) || fail "no message box for an empty statistic field"
+  driver activate "$box" >/dev/null 2>&1 || true
   sleep 0.3
-  xdotool key ctrl+c
+  driver key ctrl+c
   local message; message=$(copied "$before")
   grep -qxF "Enter a Z value." <<<"${message//$'\r'/}" || fail "the message box copied: '$message'"
   echo "an empty field: the message box says \"Enter a Z value.\""
-  xdotool key Return
+  driver key Return
   sleep 0.5
-  [[ -z $(xdotool search --onlyvisible --classname '^sumora\.exe$' 2>/dev/null | grep -vx "$window") ]] ||
-    fail "the message box did not close on Return"
+  local shown; shown=$(driver windows "${program[@]}" | cut -d' ' -f2)
+  [[ $shown == calculator ]] || fail "the message box did not close on Return: $shown"
 
-  xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-  xdotool key ctrl+q
+  driver activate "$window" >/dev/null 2>&1 || true
+  driver key ctrl+q
   local code=0
-  timeout 20 tail --pid="$pid" -f /dev/null || fail "Ctrl+Q: the program did not end"
+  driver wait-end "$pid" --timeout 20 || fail "Ctrl+Q: the program did not end"
   wait "$pid" || code=$?
   [[ $code == 0 ]] || fail "Ctrl+Q ended the program with exit code $code"
   echo "Ctrl+Q: exit code 0"
@@ -240,13 +230,13 @@ case $mode in
     echo "-- the Start-menu entry starts Sumora"
     # start returns at once for a shortcut: no exit code to be had this way.
     wine64 start /unix "$shortcut"
-    for _ in $(seq 300); do window=$(window_of calculator); [[ -n $window ]] && break; sleep 0.1; done
-    [[ -n $window ]] || fail "the Start-menu entry showed no calculator window"
-    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    window=$(driver window calculator "${program[@]}" --wait 30) ||
+      fail "the Start-menu entry showed no calculator window"
+    driver activate "$window" >/dev/null 2>&1 || true
     sleep 0.5
-    xdotool key ctrl+q
-    for _ in $(seq 100); do pgrep -f '^C:.Program Files.Sumora.Sumora\.exe' >/dev/null || break; sleep 0.1; done
-    ! pgrep -f '^C:.Program Files.Sumora.Sumora\.exe' >/dev/null || fail "Sumora started from the Start menu did not quit on Ctrl+Q"
+    driver key ctrl+q
+    driver wait-end --pattern '^C:.Program Files.Sumora.Sumora\.exe' --timeout 10 ||
+      fail "Sumora started from the Start menu did not quit on Ctrl+Q"
     echo "started from the Start menu, quit with Ctrl+Q"
 
     echo "-- the installed Sumora"

@@ -1,28 +1,50 @@
-// Prints where the calculator window's controls lie, as JSON, for the
-// end-to-end runs under Wine, where no accessibility bus tells it:
-//   {"content": [W, H], "controls": [{"id": "TBtn", "name": "t", "label": false, "rect": [X, Y, W, H]}, ...]}
-// A control's name is what an assistive tool reads for it: its accessible
-// name, or else its caption; "label" tells a caption from the control it
-// names ("p"). Rectangles are in content coordinates.
+// Prints, as JSON, the program's windows and where the calculator window's
+// controls lie, for the end-to-end driver:
+//   {"windows": [{"name": "MainWnd", "title": "Sumora", "size": [W, H], "belowMenuBar": true}, ...],
+//    "controls": [{"id": "TBtn", "name": "t", "label": false, "rect": [X, Y, W, H]}, ...]}
+// A window's size is that of the area the program draws (below the menu bar
+// where it has one). A control's name is what an assistive tool reads for it:
+// its accessible name, or else its caption; "label" tells a caption from the
+// control it names ("p"). Rectangles are in the calculator's content
+// coordinates. Under Wine, where no accessibility bus reaches the program,
+// this is how the driver finds a control at all.
 #include <cstdio>
 #include <string>
 
 #include "calculator/ControlFacts.h"
 #include "calculator/ControlLayout.h"
+#include "calculator/WindowShape.h"
+
+namespace {
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string pair(int first, int second) { return "[" + std::to_string(first) + ", " + std::to_string(second) + "]"; }
+
+}  // namespace
 
 int main() {
-  std::string json = "{\"content\": [" + std::to_string(calculator::kContentWidth) + ", " +
-                     std::to_string(calculator::kContentHeight) + "], \"controls\": [";
+  std::string json = "{\"windows\": [";
   const char* separator = "";
+  for (const calculator::WindowShape& shape :
+       {calculator::kCalculatorWindow, calculator::kSplashWindow, calculator::kInformationWindow}) {
+    json += separator;
+    json += "\n  {\"name\": " + quoted(shape.name) + ", \"title\": " + quoted(shape.title) +
+            ", \"size\": " + pair(shape.width, shape.height) +
+            ", \"belowMenuBar\": " + (shape.belowMenuBar ? "true" : "false") + "}";
+    separator = ",";
+  }
+  json += "\n], \"controls\": [";
+  separator = "";
   for (const calculator::ControlLayout& row : calculator::controlLayout()) {
     const calculator::ControlFacts& facts = calculator::factsOf(row.id);
-    const std::string name = facts.accessibleName.empty() ? std::string(row.text) : std::string(facts.accessibleName);
-    json += separator;
+    const std::string_view name = facts.accessibleName.empty() ? row.text : facts.accessibleName;
     const bool label = row.kind == calculator::ControlLayout::Kind::Label;
-    json += "\n  {\"id\": \"" + std::string(calculator::controlName(facts.id)) + "\", \"name\": \"" + name + "\", \"label\": " +
-            (label ? "true" : "false") + ", \"rect\": [" +
-            std::to_string(row.rect.left) + ", " + std::to_string(row.rect.top) + ", " +
-            std::to_string(row.rect.width) + ", " + std::to_string(row.rect.height) + "]}";
+    json += separator;
+    json += "\n  {\"id\": " + quoted(calculator::controlName(facts.id)) + ", \"name\": " + quoted(name) +
+            ", \"label\": " + (label ? "true" : "false") + ", \"rect\": [" + std::to_string(row.rect.left) + ", " +
+            std::to_string(row.rect.top) + ", " + std::to_string(row.rect.width) + ", " +
+            std::to_string(row.rect.height) + "]}";
     separator = ",";
   }
   json += "\n]}\n";
