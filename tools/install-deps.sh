@@ -20,6 +20,7 @@ test_packages=(
   binutils-mingw-w64-x86-64 dpkg-dev     # Windows resource check, Debian package
   lintian                                # the package against Debian policy
   g++-mingw-w64-x86-64 googletest wine64 # Sumora built for Windows, its tests under Wine
+  fonts-wine                             # the faces Windows programs expect (Tahoma), for Wine
   ninja-build patch xz-utils             # the static Qt for Windows, built from Debian's source
   nsis file python3-pefile               # the Windows installer, and its checks
   xvfb openbox xdotool x11-utils procps  # end to end in a real X server

@@ -31,11 +31,14 @@ void setUpWindow(QWidget& window, const calculator::WindowShape& shape, WindowFr
   window.setWindowTitle(QString::fromUtf8(shape.title));
   switch (frame) {
     case WindowFrame::Document:
-      // The fixed-size hint gives the window Windows' thin border, which
-      // offers no resizing; other platforms ignore it.
+      // No maximise button is asked for, and the fixed size (set below, on
+      // the window or on the content its layout wraps) keeps the window from
+      // being resized: Qt hands it to every platform as equal minimum and
+      // maximum sizes in device-independent pixels, so that a window moved to
+      // a screen of other scaling keeps its layout. Windows' fixed-size
+      // dialog border would keep the size in physical pixels instead.
       window.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                            Qt::MSWindowsFixedSizeDialogHint);
+                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
       break;
     case WindowFrame::Plain:
       window.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);

@@ -117,7 +117,9 @@ void MainWndTest::window() {
   QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
   QVERIFY(flags & Qt::WindowMinimizeButtonHint);
   QVERIFY(flags & Qt::WindowCloseButtonHint);
-  QVERIFY(flags & Qt::MSWindowsFixedSizeDialogHint);  // no resizing border on Windows
+  // Not Windows' fixed-size dialog border either: it keeps the size in
+  // physical pixels on a screen of other scaling.
+  QVERIFY(!(flags & Qt::MSWindowsFixedSizeDialogHint));
   const QImage shot = wnd_->centralWidget()->grab().toImage();
   QCOMPARE(shot.pixelColor(595, 395), QColor(Qt::white));
   QCOMPARE(wnd_->btn(), calculator::TestStatistic::None);
