@@ -72,7 +72,7 @@ else
   cmake --preset windows >/dev/null
   cmake --build --preset windows -j "$jobs"
   # A new Wine prefix is made once, before the tests start side by side.
-  WINEPREFIX=$PWD/build/windows/wine WINEDEBUG=-all /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+  WINEPREFIX=$PWD/build/windows/wine tools/new-wine-prefix.sh
   ctest --preset windows -j "$jobs"
   # For the record: on how many grid points the Windows C library (as Wine
   # implements it) gives other bits than glibc; and the packages' sizes.

@@ -22,6 +22,7 @@ program=(--pid)
 if [[ $binary == *.exe ]]; then
   output=docs/screenshot-windows.png
   export WINEPREFIX=$SUMORA_SESSION_WORK/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  tools/new-wine-prefix.sh
   run=(/usr/lib/wine/wine64 "$binary")
   places_program=(/usr/lib/wine/wine64 "$places_program.exe")
   # The program's windows are found by their class: the process is Wine's.

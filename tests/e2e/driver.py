@@ -586,6 +586,9 @@ def commands():
                                "calculator window instead of over the accessibility bus, which does not reach a "
                                "program under Wine; a name may then also be a control's id (Canvas1)")
 
+    where = command("place", "prints where the named control lies on the screen: X Y WIDTH HEIGHT")
+    where.add_argument("name")
+    placed(where)
     clicking = command("click", "clicks the middle of the control of that name (accessible name or caption)")
     clicking.add_argument("name")
     placed(clicking)
@@ -611,6 +614,9 @@ def main(argv):
         if layout is None:
             raise Failure(f"{args.command} needs --places")
         return layout
+
+    def where(name):
+        return need_layout().place(name, args.window) if args.window else place(name)
 
     try:
         if args.command == "session":
@@ -654,15 +660,15 @@ def main(argv):
             type_text(args.text, args.delay)
         elif args.command == "clipboard":
             sys.stdout.write(clipboard())
+        elif args.command == "place":
+            print(*where(args.name))
         elif args.command == "click":
             click(args.name, layout=need_layout() if args.window else None, wid=args.window)
         elif args.command == "click-window":
             x, y, width, height = geometry(args.id)
             click_at(x + width // 2, y + height // 2)
         elif args.command == "drawn":
-            places = {name: need_layout().place(name, args.window) if args.window else place(name)
-                      for name in args.names}
-            counts = {name: non_white(*rect) for name, rect in places.items()}
+            counts = {name: non_white(*where(name)) for name in args.names}
             print(" ".join(f"{name}: {count}" for name, count in counts.items()))
             return 0 if all(counts.values()) else 1
         elif args.command == "blank":

@@ -37,8 +37,7 @@ fail() {
 
 new_prefix() {
   local start=$SECONDS
-  wine64 wineboot --init >/dev/null 2>&1
-  wineserver -w
+  "$here/../../tools/new-wine-prefix.sh"
   # Log every MessageBeep call: the only way to hear a beep under Xvfb.
   wine64 reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d 'user32.MessageBeep' /f >/dev/null 2>&1
   echo "a fresh Wine prefix in $((SECONDS - start)) s"
@@ -46,7 +45,7 @@ new_prefix() {
 }
 
 # The program's windows, found by their class: the process is Wine's.
-program=(--class '^sumora\.exe$')
+by_class=(--class '^sumora\.exe$')
 
 # A control is placed by the layout in the calculator window: no
 # accessibility bus reaches the program.
@@ -85,19 +84,23 @@ use_calculator() {
   WINEDEBUG=-all,+relay "$@" 2>"$work/stderr" &
   pid=$!
 
-  driver window splash "${program[@]}" --wait 60 --while-running "$pid" >/dev/null ||
+  driver window splash "${by_class[@]}" --wait 60 --while-running "$pid" >/dev/null ||
     fail "no splash window"
-  window=$(driver window calculator "${program[@]}" --wait 20 --while-running "$pid") ||
+  window=$(driver window calculator "${by_class[@]}" --wait 20 --while-running "$pid") ||
     fail "no calculator window after the splash"
   echo "the splash, then the calculator after $((SECONDS - start)) s"
-  [[ -z $(driver window splash "${program[@]}") ]] || fail "the splash is still shown beside the calculator"
+  [[ -z $(driver window splash "${by_class[@]}") ]] || fail "the splash is still shown beside the calculator"
 
   # What the window's Windows style allows, as Wine tells the window manager
-  # (Motif hints): neither resizing nor maximising.
+  # (Motif hints): no maximise box nor maximising; minimise and close. The
+  # sizing border stays: the fixed size keeps the window from being resized
+  # (on Windows its sizing stops at the minimum and maximum track sizes, which
+  # Wine does not hand to the X window manager).
   local frame
   frame=$(driver frame "$window") || fail "no frame hints on the calculator window"
-  [[ $frame != *resize* && $frame != *maximize* ]] || fail "the calculator window can be resized or maximised ($frame)"
-  echo "the calculator window can be neither resized nor maximised"
+  [[ $frame != *maximize* && $frame == *functions=*minimize*close* ]] ||
+    fail "the calculator window's frame offers maximising, or no minimise or close: $frame"
+  echo "the calculator window offers neither a maximise box nor maximising: $frame"
 
   driver activate "$window" >/dev/null 2>&1 || true
   sleep 0.5
@@ -151,7 +154,7 @@ use_calculator() {
   local before; before=$(clipboard)
   click Calculate
   local box
-  box=$(driver window message-box "${program[@]}" --wait 3) || fail "no message box for an empty statistic field"
+  box=$(driver window message-box "${by_class[@]}" --wait 3) || fail "no message box for an empty statistic field"
   driver activate "$box" >/dev/null 2>&1 || true
   sleep 0.3
   driver key ctrl+c
@@ -160,7 +163,7 @@ use_calculator() {
   echo "an empty field: the message box says \"Enter a Z value.\""
   driver key Return
   sleep 0.5
-  local shown; shown=$(driver windows "${program[@]}" | cut -d' ' -f2)
+  local shown; shown=$(driver windows "${by_class[@]}" | cut -d' ' -f2)
   [[ $shown == calculator ]] || fail "the message box did not close on Return: $shown"
 
   driver activate "$window" >/dev/null 2>&1 || true
@@ -230,7 +233,7 @@ case $mode in
     echo "-- the Start-menu entry starts Sumora"
     # start returns at once for a shortcut: no exit code to be had this way.
     wine64 start /unix "$shortcut"
-    window=$(driver window calculator "${program[@]}" --wait 30) ||
+    window=$(driver window calculator "${by_class[@]}" --wait 30) ||
       fail "the Start-menu entry showed no calculator window"
     driver activate "$window" >/dev/null 2>&1 || true
     sleep 0.5
