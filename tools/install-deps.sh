@@ -23,12 +23,12 @@ test_packages=(
   fonts-wine                             # the faces Windows programs expect (Tahoma), for Wine
   ninja-build patch xz-utils             # the static Qt for Windows, built from Debian's source
   nsis file python3-pefile               # the Windows installer, and its checks
-  xvfb openbox xdotool x11-utils procps  # end to end in a real X server
+  xvfb openbox xdotool procps            # end to end in a real X server
   dbus at-spi2-core python3-pyatspi      # driving and reading it as assistive tools do
   orca                                   # what a screen reader says
   weston qt6-wayland                     # on a headless Wayland compositor
-  xclip                                  # the monkey's hostile clipboards
-  python3-xlib                           # start-up benchmark
+  xclip                                  # the monkey's hostile clipboards; reading it back under Wine
+  python3-xlib                           # the driver's windows; start-up benchmark
   "${web_packages[@]}"
   chromium                               # the web page, headless
 )

@@ -240,12 +240,16 @@ def wait_window(layout, kind, pid=None, classname=None, timeout=20.0, while_runn
 
 
 def geometry(wid):
-    """Where the window lies on the screen: (x, y, width, height), or None."""
-    info = run("xwininfo", "-id", str(wid), check=False)
-    values = [re.search(pattern, info) for pattern in (r"Absolute upper-left X:\s+(-?\d+)",
-                                                      r"Absolute upper-left Y:\s+(-?\d+)", r"Width: (\d+)",
-                                                      r"Height: (\d+)")]
-    return tuple(int(v.group(1)) for v in values) if all(values) else None
+    """Where the window lies on the screen: (x, y, width, height), or None
+    if it is gone."""
+    from Xlib import error
+    connection, x_win = x_window(wid)
+    try:
+        size = x_win.get_geometry()
+        corner = connection.screen().root.translate_coords(x_win, 0, 0)
+    except error.XError:
+        return None
+    return corner.x, corner.y, size.width, size.height
 
 
 _connection = None
@@ -266,14 +270,27 @@ def x_window(wid):
 
 
 def title_of(wid):
-    return run("xdotool", "getwindowname", str(wid), check=False).rstrip("\n")
+    """The window's title (_NET_WM_NAME, else WM_NAME), or "" if it is gone."""
+    from Xlib import error
+    connection, x_win = x_window(wid)
+    try:
+        name = x_win.get_full_property(connection.intern_atom("_NET_WM_NAME"), connection.intern_atom("UTF8_STRING"))
+        if name is not None:
+            return name.value.decode("utf-8", "replace")
+        return x_win.get_wm_name() or ""
+    except error.XError:
+        return ""
 
 
 def managed(wid):
     """Whether the window manager manages the window: menus and tooltips
-    bypass it (override-redirect)."""
+    bypass it (override-redirect). A window gone meanwhile is not."""
+    from Xlib import error
     connection, x_win = x_window(wid)
-    return not x_win.get_attributes().override_redirect
+    try:
+        return not x_win.get_attributes().override_redirect
+    except error.XError:
+        return False
 
 
 def class_of(wid):

@@ -57,7 +57,10 @@ class Monkey:
         report = os.path.join(work, "sanitizer")
         for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
             env[name] = ":".join(filter(None, [env.get(name, ""), f"log_path={report}"]))
-        self.process = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # What the program prints (Qt's warnings, say) is kept for a failure's report.
+        self.output = os.path.join(work, "program-output")
+        with open(self.output, "w") as output:
+            self.process = subprocess.Popen([binary], env=env, stdout=output, stderr=subprocess.STDOUT)
         driver.bus_timeouts(2000, 15000)
         self.window = self.wait_for_calculator()
 
@@ -325,6 +328,12 @@ class Monkey:
         print(f"seed {self.seed}, action {self.count}; the last {len(self.history)} actions:")
         for line in self.history:
             print("  " + line)
+        with open(self.output, errors="replace") as output:
+            printed = output.read().splitlines()[-20:]
+        if printed:
+            print("the program's last output:")
+            for line in printed:
+                print("  " + line)
 
 
 def check_bookkeeping(monkey):
