@@ -105,6 +105,20 @@ describe('the edits every route makes', () => {
     }
   });
 
+  test('a commit while the menu bar has the focus lands in no field', async () => {
+    // The browser aims it at the focused menu title and would put it in the
+    // field the caret was last in, past that field's filter.
+    for (const text of ['\u200e', 'x', '7']) {
+      await page.locator('#df1Edit').fill('');
+      await page.locator('#df1Edit').focus();
+      await page.keyboard.press('F10');
+      assert.equal(await page.evaluate(() => document.activeElement.getAttribute('role')), 'menuitem');
+      await page.keyboard.insertText(text);
+      assert.equal(await value(page, 'df1Edit'), '', JSON.stringify(text));
+      await page.keyboard.press('Escape');
+    }
+  });
+
   test('the browser\'s undo takes back typing', async () => {
     await page.locator('#df2Edit').focus();
     await page.keyboard.type('12');
