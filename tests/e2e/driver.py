@@ -300,17 +300,18 @@ def class_of(wid):
 
 
 def stacking():
-    """The managed windows from the bottom of the stack to the top."""
+    """The managed windows' ids from the bottom of the stack to the top."""
     connection = x_connection()
     root = connection.screen().root
     prop = root.get_full_property(connection.intern_atom("_NET_CLIENT_LIST_STACKING"), 0)
-    return [hex(wid) for wid in (prop.value if prop else [])]
+    return list(prop.value) if prop else []
 
 
 def above(upper, lower):
-    order = [int(wid, 0) for wid in stacking()]
-    return int(upper, 0) in order and int(lower, 0) in order and \
-        order.index(int(upper, 0)) > order.index(int(lower, 0))
+    """Whether window upper stacks above window lower."""
+    order = stacking()
+    upper, lower = int(upper, 0), int(lower, 0)
+    return upper in order and lower in order and order.index(upper) > order.index(lower)
 
 
 # The Motif window manager hints, as Wine sets them from a window's Windows
@@ -347,20 +348,6 @@ def active_window():
 
 def move_window(wid, x, y):
     run("xdotool", "windowmove", "--sync", str(wid), str(x), str(y), check=False)
-
-
-def resize_window(wid, width, height):
-    """Asks for a new size as a person dragging the frame's edge does, through
-    the window manager, and gives the program a moment to answer."""
-    from Xlib import X, protocol
-    connection, x_win = x_window(wid)
-    root = connection.screen().root
-    # _NET_MOVERESIZE_WINDOW: gravity from the hints, width and height given.
-    event = protocol.event.ClientMessage(window=x_win, client_type=connection.intern_atom("_NET_MOVERESIZE_WINDOW"),
-                                         data=(32, [(1 << 10) | (1 << 11) | (2 << 12), 0, 0, width, height]))
-    root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
-    connection.flush()
-    time.sleep(1)
 
 
 def close_window(wid):
@@ -582,11 +569,6 @@ def commands():
     command("wm-class", "prints the window's WM_CLASS as instance and class").add_argument("id")
     command("frame", "prints what the window's frame offers, from its Motif hints: functions=... decorations=...") \
         .add_argument("id")
-    resize = command("resize", "asks the window manager for a new size, as dragging the frame's edge does, and "
-                     "prints the size the window then has: WIDTH HEIGHT")
-    resize.add_argument("id")
-    resize.add_argument("width", type=int)
-    resize.add_argument("height", type=int)
     command("close-window", "closes the window as its close button does").add_argument("id")
     shot = command("screenshot", "writes a PNG picture of the window with its frame")
     shot.add_argument("id")
@@ -664,9 +646,6 @@ def main(argv):
             if frame is None:
                 raise Failure(f"window {args.id} has no Motif hints")
             print(f"functions={','.join(frame['functions'])} decorations={','.join(frame['decorations'])}")
-        elif args.command == "resize":
-            resize_window(args.id, args.width, args.height)
-            print(*geometry(args.id)[2:])
         elif args.command == "close-window":
             close_window(args.id)
         elif args.command == "screenshot":
