@@ -18,24 +18,25 @@ driver() { "$here/tests/e2e/driver.py" --places "$places" "$@"; }
 output=docs/screenshot.png
 run=("$binary")
 places_program=$(dirname "$binary")/../tests/ui/control_places
-program=(--pid)
 if [[ $binary == *.exe ]]; then
   output=docs/screenshot-windows.png
   export WINEPREFIX=$SUMORA_SESSION_WORK/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   tools/new-wine-prefix.sh
   run=(/usr/lib/wine/wine64 "$binary")
   places_program=(/usr/lib/wine/wine64 "$places_program.exe")
-  # The program's windows are found by their class: the process is Wine's.
-  program=(--class '^sumora\.exe$')
 fi
 "${places_program[@]}" >"$places" 2>/dev/null
 
 "${run[@]}" >/dev/null 2>&1 &
 pid=$!
-[[ ${program[0]} == --pid ]] && program+=("$pid")
-window=$(driver window calculator "${program[@]}" --wait 60 --while-running "$pid")
-# Without an accessibility bus (Wine), controls are placed by the layout.
+program=(--pid "$pid")
 placed=()
+if [[ $binary == *.exe ]]; then
+  # Under Wine the process is Wine's, so the window is found by its class; and
+  # without an accessibility bus, controls are placed by the layout.
+  program=(--class '^sumora\.exe$')
+fi
+window=$(driver window calculator "${program[@]}" --wait 60 --while-running "$pid")
 [[ $binary != *.exe ]] || placed=(--window "$window")
 driver activate "$window" || true
 sleep 0.5

@@ -506,17 +506,20 @@ def fill(name, value):
     wait_until(lambda: text_of(field) == value, f"{name!r} reads {value!r}")
 
 
-def place(name):
-    """Where the named control lies on the screen, as the bus tells it."""
+def place(name, layout=None, wid=None):
+    """Where the named control lies on the screen: as the bus tells it, or,
+    given the calculator window wid, by the layout (where no bus reaches the
+    program)."""
+    if wid:
+        return layout.place(name, wid)
     accessible = find(name)
     wait_until(lambda: showing(accessible), f"{name!r} shows")
     return extents(accessible)
 
 
 def click(name, button=1, layout=None, wid=None):
-    """Clicks the middle of the named control: placed by the bus, or by the
-    layout in the calculator window wid where no bus reaches the program."""
-    x, y, width, height = layout.place(name, wid) if wid else place(name)
+    """Clicks the middle of the named control, placed as place() places it."""
+    x, y, width, height = place(name, layout, wid)
     click_at(x + width // 2, y + height // 2, button)
 
 
@@ -596,7 +599,7 @@ def commands():
     drawn.add_argument("names", nargs="+")
     placed(drawn)
     blank = command("blank", "fails unless a spot of the calculator that no control covers is white")
-    placed(blank)
+    blank.add_argument("--window", metavar="ID", required=True, help="the calculator window")
     command("read", "prints the text of the named text field, over the bus").add_argument("name")
     command("press", "runs the action of the named menu item, over the bus").add_argument("name")
     command("on-bus", "waits until the program (sumora, orca) is on the accessibility bus").add_argument("program")
@@ -614,8 +617,9 @@ def main(argv):
             raise Failure(f"{args.command} needs --places")
         return layout
 
-    def where(name):
-        return need_layout().place(name, args.window) if args.window else place(name)
+    def placing():
+        """The layout and calculator window to place controls by, or none (the bus)."""
+        return (need_layout(), args.window) if args.window else (None, None)
 
     try:
         if args.command == "session":
@@ -657,19 +661,17 @@ def main(argv):
         elif args.command == "clipboard":
             sys.stdout.write(clipboard())
         elif args.command == "place":
-            print(*where(args.name))
+            print(*place(args.name, *placing()))
         elif args.command == "click":
-            click(args.name, layout=need_layout() if args.window else None, wid=args.window)
+            click(args.name, 1, *placing())
         elif args.command == "click-window":
             x, y, width, height = geometry(args.id)
             click_at(x + width // 2, y + height // 2)
         elif args.command == "drawn":
-            counts = {name: non_white(*where(name)) for name in args.names}
+            counts = {name: non_white(*place(name, *placing())) for name in args.names}
             print(" ".join(f"{name}: {count}" for name, count in counts.items()))
             return 0 if all(counts.values()) else 1
         elif args.command == "blank":
-            if not args.window:
-                raise Failure("blank needs --window")
             return 0 if non_white(*need_layout().open_spot(args.window)) == 0 else 1
         elif args.command == "read":
             print(text_of(find(args.name, "text")))

@@ -9,6 +9,7 @@
 // coordinates. Under Wine, where no accessibility bus reaches the program,
 // this is how the driver finds a control at all.
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "calculator/ControlFacts.h"
@@ -19,7 +20,11 @@ namespace {
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-std::string pair(int first, int second) { return "[" + std::to_string(first) + ", " + std::to_string(second) + "]"; }
+std::string numbers(std::initializer_list<int> values) {
+  std::string out = "[";
+  for (const int value : values) out += (out.size() > 1 ? ", " : "") + std::to_string(value);
+  return out + "]";
+}
 
 }  // namespace
 
@@ -30,7 +35,7 @@ int main() {
        {calculator::kCalculatorWindow, calculator::kSplashWindow, calculator::kInformationWindow}) {
     json += separator;
     json += "\n  {\"name\": " + quoted(shape.name) + ", \"title\": " + quoted(shape.title) +
-            ", \"size\": " + pair(shape.width, shape.height) +
+            ", \"size\": " + numbers({shape.width, shape.height}) +
             ", \"belowMenuBar\": " + (shape.belowMenuBar ? "true" : "false") + "}";
     separator = ",";
   }
@@ -42,9 +47,8 @@ int main() {
     const bool label = row.kind == calculator::ControlLayout::Kind::Label;
     json += separator;
     json += "\n  {\"id\": " + quoted(calculator::controlName(facts.id)) + ", \"name\": " + quoted(name) +
-            ", \"label\": " + (label ? "true" : "false") + ", \"rect\": [" + std::to_string(row.rect.left) + ", " +
-            std::to_string(row.rect.top) + ", " + std::to_string(row.rect.width) + ", " +
-            std::to_string(row.rect.height) + "]}";
+            ", \"label\": " + (label ? "true" : "false") +
+            ", \"rect\": " + numbers({row.rect.left, row.rect.top, row.rect.width, row.rect.height}) + "}";
     separator = ",";
   }
   json += "\n]}\n";
