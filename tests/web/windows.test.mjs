@@ -225,6 +225,9 @@ describe('the menu bar', () => {
     await edit('Copy');
     await page.locator('#df2Edit').focus();
     await edit('Paste');
+    // The menu's Paste reads the clipboard asynchronously: the text arrives after the click returns.
+    await page.waitForFunction(() => document.querySelector('#df2Edit').value !== '', null, { timeout: 5000 })
+      .catch(() => {});
     assert.equal(await value(page, 'df2Edit'), '12');
     await page.locator('#df2Edit').press('Shift+ArrowLeft');
     await edit('Clear');
