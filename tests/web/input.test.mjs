@@ -105,19 +105,30 @@ describe('the edits every route makes', () => {
     }
   });
 
-  test('a commit while the menu bar has the focus lands in no field', async () => {
-    // The browser aims it at the focused menu title and would put it in the
-    // field the caret was last in, past that field's filter.
-    for (const text of ['\u200e', 'x', '7']) {
-      await page.locator('#df1Edit').fill('');
-      await page.locator('#df1Edit').focus();
+  // The browser would put such a commit in the field the caret was last in,
+  // past that field's filter.
+  const elsewhere = {
+    'the menu bar': async () => {
       await page.keyboard.press('F10');
       assert.equal(await page.evaluate(() => document.activeElement.getAttribute('role')), 'menuitem');
-      await page.keyboard.insertText(text);
-      assert.equal(await value(page, 'df1Edit'), '', JSON.stringify(text));
-      await page.keyboard.press('Escape');
-    }
-  });
+    },
+    'the page, after a click on a picture': async () => {
+      await page.locator('#Canvas1').click();
+      assert.equal(await page.evaluate(() => document.activeElement === document.body), true);
+    },
+  };
+  for (const [where, moveFocus] of Object.entries(elsewhere)) {
+    test(`a commit while ${where} has the focus lands in no field`, async () => {
+      for (const text of ['\u200e', 'x', '7']) {
+        await page.locator('#df1Edit').fill('');
+        await page.locator('#df1Edit').focus();
+        await moveFocus();
+        await page.keyboard.insertText(text);
+        assert.equal(await value(page, 'df1Edit'), '', JSON.stringify(text));
+        await page.keyboard.press('Escape');
+      }
+    });
+  }
 
   test('the browser\'s undo takes back typing', async () => {
     await page.locator('#df2Edit').focus();

@@ -320,13 +320,17 @@ function onBeforeInput(event) {
 }
 
 // Text aimed at what is not a text field inserts nothing. A commit that
-// arrives while the menu bar has the focus is such text: the browser would
-// put it in the field the caret was last in, past that field's filter.
-document.addEventListener('beforeinput', (event) => {
-  if (!(event.target instanceof HTMLInputElement || event.target instanceof HTMLTextAreaElement)) {
-    event.preventDefault();
-  }
-}, true);
+// arrives while the menu bar or the page itself has the focus is such text:
+// the browser would put it in the field the caret was last in, past that
+// field's filter. Chromium announces it as beforeinput on a menu title but
+// only as the older textInput on the page's body.
+for (const type of ['beforeinput', 'textInput']) {
+  document.addEventListener(type, (event) => {
+    if (!(event.target instanceof HTMLInputElement || event.target instanceof HTMLTextAreaElement)) {
+      event.preventDefault();
+    }
+  }, true);
+}
 
 for (const field of fields) {
   field.addEventListener('beforeinput', onBeforeInput);
