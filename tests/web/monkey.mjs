@@ -4,7 +4,9 @@
 // actions it checks that the page has thrown nothing, that a shown result
 // reads "." and four digits, and that the degrees-of-freedom fields hold only
 // digits unless something was pasted into them since a test selection
-// emptied them. At the end Ctrl+Q must close every window. On the first
+// emptied them. The program may end only where the monkey chose File > Quit
+// (by a key on the focused entry or a click on it); the monkey then starts it
+// again. At the end Ctrl+Q must close every window. On the first
 // failure it prints the seed, the action number and the last 30 actions,
 // and exits 1.
 import process from 'node:process';
@@ -62,6 +64,8 @@ try {
   page = await openPage(browser, site.url, { clock: false, permissions: ['clipboard-read', 'clipboard-write'] });
   await page.locator('#MainWnd').waitFor({ timeout: SPLASH_MS + 10000 });
   const focusedField = () => page.evaluate(() => document.activeElement?.id ?? '');
+  let quitChosen = false;  // the last action chose File > Quit
+  let startedAgain = 0;
   const taintFocused = async () => {
     const id = await focusedField();
     if (DF_FIELDS.includes(id)) tainted.add(id);
@@ -83,6 +87,7 @@ try {
     async key() {
       const key = pick(MODIFIERS) + pick(KEYS);
       log(`key ${key}`);
+      quitChosen = /(^|\+)(Enter|Space)$/.test(key) && await focusedField() === 'FileQuit';
       if (key === 'Control+z' || key === 'Control+y') await taintFocused();
       await page.keyboard.press(key);
       if (key === 'Control+z' || key === 'Control+y') await taintFocused();
@@ -129,6 +134,8 @@ try {
       const x = random() * 800;
       const y = random() * 600;
       log(`click the page at ${Math.round(x)},${Math.round(y)}`);
+      quitChosen = await page.evaluate(([px, py]) => Boolean(document.elementFromPoint(px, py)?.closest('#FileQuit')),
+        [x, y]);
       await page.mouse.click(x, y);
     },
   };
@@ -150,9 +157,22 @@ try {
     }
   };
 
+  const ended = () => page.evaluate(() => ['MainWnd', 'Qwindow', 'SplashWnd']
+    .every((id) => document.getElementById(id).hidden) && !document.getElementById('Ended').hidden);
+  const startAgain = async () => {
+    if (!quitChosen) throw new Failure('the program ended, though nothing chose File > Quit');
+    log('start again');
+    startedAgain += 1;
+    await page.locator('#StartAgain').click();
+    await page.locator('#MainWnd').waitFor({ timeout: SPLASH_MS + 10000 });
+    tainted.clear();
+  };
+
   const deadline = Date.now() + seconds * 1000;
   while (Date.now() < deadline) {
+    quitChosen = false;
     await actions[pick(names)]();
+    if (await ended()) await startAgain();
     if (await page.locator('#MessageBox').evaluate((box) => box.open)) {
       const key = pick(['Enter', 'Escape']);
       log(`answer the message box with ${key}`);
@@ -163,10 +183,8 @@ try {
   await check();
   log('Ctrl+Q');
   await page.keyboard.press('Control+Q');
-  const ended = await page.evaluate(() => ['MainWnd', 'Qwindow', 'SplashWnd']
-    .every((id) => document.getElementById(id).hidden) && !document.getElementById('Ended').hidden);
-  if (!ended) throw new Failure('Ctrl+Q did not close every window');
-  console.log(`page monkey: seed ${seed}, ${count} actions in ${seconds} s: passed`);
+  if (!await ended()) throw new Failure('Ctrl+Q did not close every window');
+  console.log(`page monkey: seed ${seed}, ${count} actions in ${seconds} s (started again: ${startedAgain}): passed`);
 } catch (error) {
   console.log(`FAIL: ${error instanceof Failure ? error.message : error.stack}`);
   console.log(`seed ${seed}, action ${count}; the last ${history.length} actions:`);
