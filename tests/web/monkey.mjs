@@ -66,6 +66,12 @@ try {
   const focusedField = () => page.evaluate(() => document.activeElement?.id ?? '');
   let quitChosen = false;  // the last action chose File > Quit
   let startedAgain = 0;
+  // An open File menu may lie over the point meant.
+  const clickAt = async (x, y) => {
+    quitChosen ||= await page.evaluate(([px, py]) => Boolean(document.elementFromPoint(px, py)?.closest('#FileQuit')),
+      [x, y]);
+    await page.mouse.click(x, y);
+  };
   const taintFocused = async () => {
     const id = await focusedField();
     if (DF_FIELDS.includes(id)) tainted.add(id);
@@ -77,7 +83,7 @@ try {
       log(`click ${id}`);
       const box = await page.locator(`#${id}`).boundingBox();
       if (box === null || box.width < 3 || box.height < 3) return;
-      await page.mouse.click(box.x + 1 + random() * (box.width - 2), box.y + 1 + random() * (box.height - 2));
+      await clickAt(box.x + 1 + random() * (box.width - 2), box.y + 1 + random() * (box.height - 2));
       if (RADIOS.includes(id)) {
         for (const field of DF_FIELDS) {
           if (await page.locator(`#${field}`).inputValue() === '') tainted.delete(field);
@@ -107,7 +113,7 @@ try {
       log(`paste into ${id} by Ctrl+V`);
       const box = await page.locator(`#${id}`).boundingBox();
       if (box !== null && await page.locator(`#${id}`).isVisible()) {
-        await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+        await clickAt(box.x + box.width / 2, box.y + box.height / 2);
       }
       // Counted where the focus really is: a window on top takes the click.
       await taintFocused();
@@ -134,9 +140,7 @@ try {
       const x = random() * 800;
       const y = random() * 600;
       log(`click the page at ${Math.round(x)},${Math.round(y)}`);
-      quitChosen = await page.evaluate(([px, py]) => Boolean(document.elementFromPoint(px, py)?.closest('#FileQuit')),
-        [x, y]);
-      await page.mouse.click(x, y);
+      await clickAt(x, y);
     },
   };
   const weights = { control: 34, key: 30, commit: 4, clipboard: 6, paste: 12, menu: 7, anywhere: 7 };
