@@ -115,9 +115,12 @@ try {
       if (box !== null && await page.locator(`#${id}`).isVisible()) {
         await clickAt(box.x + box.width / 2, box.y + box.height / 2);
       }
-      // Counted where the focus really is: a window on top takes the click.
+      // Counted where the focus really is: a window on top takes the click,
+      // and Ctrl alone dismisses the splash, which gives the focus back to
+      // the field it came from before V pastes there.
       await taintFocused();
       await page.keyboard.press('Control+V');
+      await taintFocused();
     },
     async menu() {
       const title = pick(['File', 'Edit']);
