@@ -125,14 +125,15 @@ try {
     async menu() {
       const title = pick(['File', 'Edit']);
       log(`open the ${title} menu`);
-      const target = await focusedField();
       await page.getByRole('menuitem', { name: title, exact: true }).click({ timeout: 1000 }).catch(() => {});
       if (title === 'Edit' && random() < 0.7) {
         const entry = pick(EDIT_ENTRIES);
         log(`choose Edit > ${entry}`);
         await page.getByRole('menuitem', { name: entry, exact: true }).click({ timeout: 500, force: true })
           .catch(() => {});
-        if ((entry === 'Paste' || entry === 'Undo') && DF_FIELDS.includes(target)) tainted.add(target);
+        // The command acts on the field the focus goes back to, which may be
+        // one left for the menu bar by F10 before this menu opened.
+        if (entry === 'Paste' || entry === 'Undo') await taintFocused();
         await page.waitForTimeout(20);  // the clipboard is read asynchronously
       } else {
         log('close the menu with Escape');
