@@ -18,8 +18,12 @@ driver() { "$here/tests/e2e/driver.py" --places "$places" "$@"; }
 output=docs/screenshot.png
 run=("$binary")
 places_program=$(dirname "$binary")/../tests/ui/control_places
+program=()  # how the driver finds the program's windows
 if [[ $binary == *.exe ]]; then
   output=docs/screenshot-windows.png
+  # Under Wine the process is Wine's, so the window is found by its class; and
+  # without an accessibility bus, controls are placed by the layout.
+  program=(--class '^sumora\.exe$')
   export WINEPREFIX=$SUMORA_SESSION_WORK/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   tools/new-wine-prefix.sh
   run=(/usr/lib/wine/wine64 "$binary")
@@ -29,14 +33,9 @@ fi
 
 "${run[@]}" >/dev/null 2>&1 &
 pid=$!
-program=(--pid "$pid")
-placed=()
-if [[ $binary == *.exe ]]; then
-  # Under Wine the process is Wine's, so the window is found by its class; and
-  # without an accessibility bus, controls are placed by the layout.
-  program=(--class '^sumora\.exe$')
-fi
+[[ ${#program[@]} -gt 0 ]] || program=(--pid "$pid")
 window=$(driver window calculator "${program[@]}" --wait 60 --while-running "$pid")
+placed=()
 [[ $binary != *.exe ]] || placed=(--window "$window")
 driver activate "$window" || true
 sleep 0.5

@@ -295,7 +295,7 @@ def managed(wid):
 
 def class_of(wid):
     """The window's WM_CLASS: (instance, class)."""
-    connection, x_win = x_window(wid)
+    _, x_win = x_window(wid)
     return tuple(x_win.get_wm_class() or ())
 
 
@@ -424,13 +424,14 @@ def bus_timeouts(milliseconds, startup_milliseconds):
     atspi().setTimeout(milliseconds, startup_milliseconds)
 
 
+def on_bus(name="sumora"):
+    """The program of that name on the accessibility bus, or None."""
+    return next((a for a in atspi().Registry.getDesktop(0) if a is not None and a.name.lower() == name), None)
+
+
 def application(name="sumora", timeout=15):
     """The program of that name on the accessibility bus, waiting for it."""
-    pyatspi = atspi()
-
-    def found():
-        return next((a for a in pyatspi.Registry.getDesktop(0) if a is not None and a.name.lower() == name), None)
-    return wait_until(found, f"{name} is on the accessibility bus", timeout, 0.2)
+    return wait_until(lambda: on_bus(name), f"{name} is on the accessibility bus", timeout, 0.2)
 
 
 def find(name, role_name=None, timeout=10):
@@ -446,10 +447,9 @@ def lookup(name, role_name=None, app=None):
     name ("p")."""
     pyatspi = atspi()
     wanted = role(role_name)
+    app = app or on_bus()
     if app is None:
-        app = next((a for a in pyatspi.Registry.getDesktop(0) if a is not None and a.name.lower() == "sumora"), None)
-        if app is None:
-            return None
+        return None
     frame = next((f for f in app if f is not None and f.name == "Sumora" and f.getRole() == pyatspi.ROLE_FRAME),
                  None)
     # Then the rest of the program: a menu that is open lies outside the frame.

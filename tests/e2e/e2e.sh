@@ -17,11 +17,10 @@ fail() { echo "FAIL: $*"; exit 1; }
 "$places_program" >"$work/places.json"
 driver() { "$here/driver.py" --places "$work/places.json" "$@"; }
 click() { driver click "$1"; sleep 0.3; }
-type_text() { driver type "$1"; }
 # The program's shown windows, one per line: ID KIND.
 windows() { driver windows --pid "$pid"; }
 # The program's shown window of a kind: calculator, splash, information, message-box.
-window_of() { driver window "$1" --pid "$pid"; }
+window_of() { driver window "$1" --pid "$pid" "${@:2}"; }
 
 start() {
   "$binary" 2>"$work/stderr" &
@@ -29,7 +28,7 @@ start() {
 }
 
 wait_for_calculator() {
-  window=$(driver window calculator --pid "$pid" --wait 8) || fail "no calculator window"
+  window=$(window_of calculator --wait 8) || fail "no calculator window"
   driver activate "$window"
   sleep 0.3
 }
@@ -66,12 +65,12 @@ echo "WM_CLASS $wm_class matches the desktop entry"
 
 wait_for_calculator
 click t
-type_text 10
+driver type 10
 click "Value of the test statistic"
 # Letters with Alt or Super, and a character from another keyboard level,
 # are refused like any other letter.
 driver key alt+a super+a
-type_text "€2.228"
+driver type "€2.228"
 statistic=$(driver read "Value of the test statistic")
 [[ $statistic == "2.228" ]] || fail "the statistic field reads '$statistic'"
 echo "Alt+A, Super+A and € refused: the field reads $statistic"
@@ -84,7 +83,7 @@ echo "result read over the accessibility bus: $result"
 # About shows the splash, which has no frame; a click on the calculator
 # must not bury it.
 driver press "About Sumora" || fail "About by its action"
-splash=$(driver window splash --pid "$pid" --wait 3) || fail "About showed no splash"
+splash=$(window_of splash --wait 3) || fail "About showed no splash"
 click Calculate          # below where the splash stands; the same result again
 sleep 0.3
 [[ -n $(window_of splash) ]] || fail "the splash was hidden by a click on the calculator"
@@ -97,10 +96,10 @@ sleep 0.3
 # An arrow key in the test group selects the next test, and the typing
 # goes on in its first field.
 click t
-type_text 12
+driver type 12
 driver key Tab           # to the group's checked button
 driver key Down          # F
-type_text 5
+driver type 5
 sleep 0.3
 df=$(driver read "Degrees of freedom")
 [[ $df == "5" ]] || fail "after Down to F the first field reads '$df'"

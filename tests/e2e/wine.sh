@@ -46,6 +46,8 @@ new_prefix() {
 
 # The program's windows, found by their class: the process is Wine's.
 by_class=(--class '^sumora\.exe$')
+# The program's shown window of a kind: calculator, splash, information, message-box.
+window_of() { driver window "$1" "${by_class[@]}" "${@:2}"; }
 
 # A control is placed by the layout in the calculator window: no
 # accessibility bus reaches the program.
@@ -84,12 +86,12 @@ use_calculator() {
   WINEDEBUG=-all,+relay "$@" 2>"$work/stderr" &
   pid=$!
 
-  driver window splash "${by_class[@]}" --wait 60 --while-running "$pid" >/dev/null ||
+  window_of splash --wait 60 --while-running "$pid" >/dev/null ||
     fail "no splash window"
-  window=$(driver window calculator "${by_class[@]}" --wait 20 --while-running "$pid") ||
+  window=$(window_of calculator --wait 20 --while-running "$pid") ||
     fail "no calculator window after the splash"
   echo "the splash, then the calculator after $((SECONDS - start)) s"
-  [[ -z $(driver window splash "${by_class[@]}") ]] || fail "the splash is still shown beside the calculator"
+  [[ -z $(window_of splash) ]] || fail "the splash is still shown beside the calculator"
 
   # What the window's Windows style allows, as Wine tells the window manager
   # (Motif hints): no maximise box nor maximising; minimise and close. The
@@ -154,7 +156,7 @@ use_calculator() {
   local before; before=$(clipboard)
   click Calculate
   local box
-  box=$(driver window message-box "${by_class[@]}" --wait 3) || fail "no message box for an empty statistic field"
+  box=$(window_of message-box --wait 3) || fail "no message box for an empty statistic field"
   driver activate "$box" >/dev/null 2>&1 || true
   sleep 0.3
   driver key ctrl+c
@@ -233,7 +235,7 @@ case $mode in
     echo "-- the Start-menu entry starts Sumora"
     # start returns at once for a shortcut: no exit code to be had this way.
     wine64 start /unix "$shortcut"
-    window=$(driver window calculator "${by_class[@]}" --wait 30) ||
+    window=$(window_of calculator --wait 30) ||
       fail "the Start-menu entry showed no calculator window"
     driver activate "$window" >/dev/null 2>&1 || true
     sleep 0.5

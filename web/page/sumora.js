@@ -319,6 +319,8 @@ function onBeforeInput(event) {
   }
 }
 
+const isTextField = (element) => element instanceof HTMLInputElement || element instanceof HTMLTextAreaElement;
+
 // Text aimed at what is not a text field inserts nothing. A commit that
 // arrives while the menu bar or the page itself has the focus is such text:
 // the browser would put it in the field the caret was last in, past that
@@ -326,9 +328,7 @@ function onBeforeInput(event) {
 // only as the older textInput on the page's body.
 for (const type of ['beforeinput', 'textInput']) {
   document.addEventListener(type, (event) => {
-    if (!(event.target instanceof HTMLInputElement || event.target instanceof HTMLTextAreaElement)) {
-      event.preventDefault();
-    }
+    if (!isTextField(event.target)) event.preventDefault();
   }, true);
 }
 
@@ -367,10 +367,8 @@ let focusBeforeMenu = null;  // the control the edit commands act on
 
 const popupOf = (title) => title.nextElementSibling;
 const itemsOf = (title) => [...popupOf(title).querySelectorAll('[role="menuitem"]')];
-const isEditable = (element) => (element instanceof HTMLInputElement || element instanceof HTMLTextAreaElement) &&
-  !element.readOnly && isShown(element);
-const hasSelection = (element) => (element instanceof HTMLInputElement || element instanceof HTMLTextAreaElement) &&
-  element.selectionStart !== element.selectionEnd;
+const isEditable = (element) => isTextField(element) && !element.readOnly && isShown(element);
+const hasSelection = (element) => isTextField(element) && element.selectionStart !== element.selectionEnd;
 
 // Which entries can act now, on the control that had the focus.
 function refreshEnabledStates() {
