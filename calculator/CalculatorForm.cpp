@@ -1,5 +1,8 @@
 #include "calculator/CalculatorForm.h"
 
+#include <string>
+
+#include "calculator/ControlLayout.h"
 #include "calculator/NumberText.h"
 #include "engine/ProbModule.h"
 
@@ -76,6 +79,19 @@ void CalculatorForm::showResult(double p, bool twoTailed) {
   view_.setVisible(Control::pText, true);
   view_.setText(Control::pEdit, shown);
   if (twoTailed) view_.setVisible(Control::TailText, true);
+
+  // Read as the window shows it: the captions beside the result.
+  const std::string_view tail = twoTailed ? layoutOf(Control::TailText).text : "";
+  std::string summary = std::string(layoutOf(Control::pText).text) + " " + shown;
+  if (twoTailed) summary += ", " + std::string(tail);
+  view_.announce(summary, tail);
+  announced_ = true;
+}
+
+void CalculatorForm::withdrawAnnouncement() {
+  if (!announced_) return;
+  announced_ = false;
+  view_.announce("", "");
 }
 
 void CalculatorForm::ClearBtn_Action() {
@@ -98,6 +114,7 @@ void CalculatorForm::FBtn_Action() { select(TestStatistic::F); }
 void CalculatorForm::XBtn_Action() { select(TestStatistic::ChiSquare); }
 
 void CalculatorForm::select(TestStatistic test) {
+  withdrawAnnouncement();
   hideDegreesOfFreedom();
   view_.setVisible(Control::TailText, false);
   if (test == TestStatistic::F) {
@@ -162,6 +179,7 @@ void CalculatorForm::hideDegreesOfFreedom() {
 }
 
 void CalculatorForm::hideResult() {
+  withdrawAnnouncement();
   view_.setVisible(Control::TailText, false);
   view_.setVisible(Control::pText, false);
   view_.setVisible(Control::pEdit, false);

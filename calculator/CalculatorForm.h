@@ -57,9 +57,11 @@ class CalculatorForm {
   bool refuseKeyOutside(std::string_view key, int below, int above);
   void hideDegreesOfFreedom();
   void hideResult();
+  void withdrawAnnouncement();
 
   CalculatorView& view_;
   TestStatistic btn_ = TestStatistic::None;
+  bool announced_ = false;
 };
 
 }  // namespace calculator

@@ -8,7 +8,8 @@
 namespace calculator {
 
 // What the calculator's behaviour may do to its window: the only operations
-// it applies to the named controls, plus a message box and the beep.
+// it applies to the named controls, plus a message box, the beep and the
+// result's announcement.
 //
 // Contract shared by every view: setting the text of an input field
 // (df1Edit, df2Edit, zEdit) from the program raises that field's TextChange
@@ -25,6 +26,11 @@ class CalculatorView {
   // Modal: returns once the user has closed the box.
   virtual void showMessage(std::string_view message) = 0;
   virtual void beep() = 0;
+  // Tells screen readers of the result without moving the focus: the whole
+  // line ("p .0500, two-tailed") and what the result field adds to its own
+  // name ("two-tailed", or empty). Both empty withdraw it, so that nothing
+  // stale is left to be read once the result is hidden.
+  virtual void announce(std::string_view summary, std::string_view description) = 0;
 };
 
 }  // namespace calculator

@@ -18,8 +18,8 @@ constexpr Alignment kCentred = Alignment::Centre;
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kResultRed{200, 0, 0};
 constexpr Rgb kTailGrey{119, 119, 119};
-// The splash's credit line is a darker red (153, 0, 2): both layouts fix
-// their own.
+// The credit line under the title; the splash's (WindowShape.h) is a darker
+// red.
 constexpr Rgb kCreditRed{162, 0, 2};
 
 constexpr ControlLayout kLayout[] = {

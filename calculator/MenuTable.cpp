@@ -13,7 +13,9 @@ using Kind = MenuEntry::Kind;
 using Command = MenuEntry::Command;
 
 // Top-level menus carry the builder that makes them, in the order they are
-// built; items follow their menu.
+// built; items follow their menu. The edit commands are enabled where they
+// can act on the focused text control; About belongs to the calculator
+// window and is enabled while that window is active.
 constexpr MenuEntry kMenuTable[] = {
     {.key = K::Apple, .name = "Apple", .menu = "", .builder = "Untitled0", .kind = Kind::Menu, .caption = "",
      .shortcut = "", .autoEnable = false, .command = Command::None},
@@ -28,21 +30,27 @@ constexpr MenuEntry kMenuTable[] = {
     {.key = K::UntitledMenu0, .name = "UntitledMenu0", .menu = "", .builder = "Untitled2", .kind = Kind::Menu,
      .caption = "Edit", .shortcut = "", .autoEnable = false, .command = Command::None},
     {.key = K::EditUndo, .name = "EditUndo", .menu = "UntitledMenu0", .builder = "", .kind = Kind::Item,
-     .caption = "Undo", .shortcut = "Ctrl+Z", .autoEnable = false, .command = Command::Undo},
+     .caption = "Undo", .shortcut = "Ctrl+Z", .autoEnable = false, .command = Command::Undo,
+     .enabledWhen = MenuConditions{.editable = true, .undoAvailable = true}},
     {.key = K::UntitledMenu1, .name = "UntitledMenu1", .menu = "UntitledMenu0", .builder = "", .kind = Kind::Item,
      .caption = "-", .shortcut = "", .autoEnable = false, .command = Command::None},
     {.key = K::EditCut, .name = "EditCut", .menu = "UntitledMenu0", .builder = "", .kind = Kind::Item,
-     .caption = "Cut", .shortcut = "Ctrl+X", .autoEnable = false, .command = Command::Cut},
+     .caption = "Cut", .shortcut = "Ctrl+X", .autoEnable = false, .command = Command::Cut,
+     .enabledWhen = MenuConditions{.editable = true, .selection = true}},
     {.key = K::EditCopy, .name = "EditCopy", .menu = "UntitledMenu0", .builder = "", .kind = Kind::Item,
-     .caption = "Copy", .shortcut = "Ctrl+C", .autoEnable = false, .command = Command::Copy},
+     .caption = "Copy", .shortcut = "Ctrl+C", .autoEnable = false, .command = Command::Copy,
+     .enabledWhen = MenuConditions{.selection = true}},
     {.key = K::EditPaste, .name = "EditPaste", .menu = "UntitledMenu0", .builder = "", .kind = Kind::Item,
-     .caption = "Paste", .shortcut = "Ctrl+V", .autoEnable = false, .command = Command::Paste},
+     .caption = "Paste", .shortcut = "Ctrl+V", .autoEnable = false, .command = Command::Paste,
+     .enabledWhen = MenuConditions{.editable = true, .clipboardText = true}},
     {.key = K::EditClear, .name = "EditClear", .menu = "UntitledMenu0", .builder = "", .kind = Kind::Item,
-     .caption = "Clear", .shortcut = "", .autoEnable = false, .command = Command::Clear},
+     .caption = "Clear", .shortcut = "", .autoEnable = false, .command = Command::Clear,
+     .enabledWhen = MenuConditions{.editable = true, .selection = true}},
     {.key = K::UntitledMenu5, .name = "UntitledMenu5", .menu = "UntitledMenu0", .builder = "", .kind = Kind::Item,
      .caption = "", .shortcut = "", .autoEnable = false, .command = Command::None},
     {.key = K::About, .name = "About", .menu = "UntitledMenu0", .builder = "", .kind = Kind::ApplicationItem,
-     .caption = "About Sumora", .shortcut = "", .autoEnable = false, .command = Command::About},
+     .caption = "About Sumora", .shortcut = "", .autoEnable = false, .command = Command::About,
+     .enabledWhen = MenuConditions{.calculatorActive = true}},
     {.key = K::UntitledMenu4, .name = "UntitledMenu4", .menu = "UntitledMenu0", .builder = "",
      .kind = Kind::ApplicationItem, .caption = "", .shortcut = "", .autoEnable = false, .command = Command::None},
 

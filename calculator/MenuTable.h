@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -28,6 +29,21 @@ enum class MenuKey {
 
 inline constexpr int kMenuEntryCount = static_cast<int>(MenuKey::UntitledMenu3) + 1;
 
+// What decides whether an entry the program enables is enabled. A rule names
+// the conditions that must all hold; each front end says which hold now.
+struct MenuConditions {
+  bool editable = false;          // the focused text control takes edits
+  bool selection = false;         // it has selected text
+  bool undoAvailable = false;     // it has an edit to undo
+  bool clipboardText = false;     // the clipboard holds text
+  bool calculatorActive = false;  // the calculator window is the active window
+
+  constexpr bool heldBy(const MenuConditions& now) const {
+    return (!editable || now.editable) && (!selection || now.selection) && (!undoAvailable || now.undoAvailable) &&
+           (!clipboardText || now.clipboardText) && (!calculatorActive || now.calculatorActive);
+  }
+};
+
 struct MenuEntry {
   enum class Kind { Menu, Item, QuitItem, ApplicationItem };
   // What choosing it does: the application quits, a standard edit command
@@ -43,8 +59,13 @@ struct MenuEntry {
   std::string_view shortcut;  // "Ctrl+" and a letter, or empty
   bool autoEnable;            // kept enabled by the platform; otherwise enabled by the program
   Command command;
+  // When the program enables it; none: never (or, with autoEnable, always).
+  std::optional<MenuConditions> enabledWhen = std::nullopt;
 
   bool shown() const { return !caption.empty(); }
+  constexpr bool enabledIn(const MenuConditions& now) const {
+    return autoEnable || (enabledWhen.has_value() && enabledWhen->heldBy(now));
+  }
 };
 
 std::span<const MenuEntry> menuTable();

@@ -13,6 +13,13 @@ function(sumora_gtests target label)
   endif()
 endfunction()
 
+# A libFuzzer target: the source and the libraries it fuzzes.
+function(sumora_fuzz_target target source)
+  add_executable(${target} ${source})
+  target_link_libraries(${target} PRIVATE ${ARGN})
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+endfunction()
+
 # The command that runs a built test program, through the emulator in a
 # cross build, as one string for a shell pipeline.
 if(CMAKE_CROSSCOMPILING_EMULATOR)

@@ -133,32 +133,21 @@ std::optional<QString> filteredKey(const QKeyEvent& event) {
 
 }  // namespace
 
-MainWnd::MainWnd(QWidget* parent) : QMainWindow(parent), view_(controls_, *this), form_(view_) {
+MainWnd::MainWnd(Menu& menuBar) : menuBar_(menuBar), view_(controls_, *this), form_(view_) {
   Layout();
   CreateControls();
   AddMenuHandlers();
   Event_Open();
 }
 
-// The menu bar is the process's one instance: hand it back rather than let
-// the window delete it.
-MainWnd::~MainWnd() {
-  Menu* menu = Menu::live();
-  if (menu == nullptr) return;
-  // Focus changes while the controls go would still ask this window to
-  // enable its menu entries.
-  disconnect(menu, nullptr, this, nullptr);
-  if (menu->parent() == this) menu->setParent(nullptr);
-}
-
-MainWnd& MainWnd::shared() { return SharedInstance<MainWnd>::get(); }
+MainWnd& MainWnd::shared(Menu& menuBar) { return SharedInstance<MainWnd>::get(menuBar); }
 
 MainWnd* MainWnd::live() { return SharedInstance<MainWnd>::live(); }
 
 QWidget* MainWnd::control(Control control) const { return controls_[static_cast<std::size_t>(control)]; }
 
 void MainWnd::Layout() {
-  setMenuBar(&Menu::shared());
+  setMenuBar(&menuBar_);
   auto* content = new QWidget(this);
   content->setObjectName(QStringLiteral("content"));
   // The content is drawn in the layout's colours; the menu bar follows the
@@ -199,7 +188,7 @@ void MainWnd::_CreateControls0() {
     widget->setVisible(facts.visibleAtStart);
   }
 
-  announcement_ = new Announcement(content);
+  view_.setAnnouncement(*new Announcement(content));
   Canvas2()->setCursor(Qt::PointingHandCursor);
 
   // Tab order by tab index; a group box's contents stand at its place.
@@ -274,27 +263,7 @@ void MainWnd::ZBtn_Action() { form_.ZBtn_Action(); }
 void MainWnd::TBtn_Action() { form_.TBtn_Action(); }
 void MainWnd::FBtn_Action() { form_.FBtn_Action(); }
 void MainWnd::XBtn_Action() { form_.XBtn_Action(); }
-void MainWnd::CalcBtn_Action() {
-  form_.CalcBtn_Action();
-  if (!pEdit()->isHidden()) announceResult();
-}
-
-// Screen readers hear the answer without the focus moving: it is announced
-// with its meaning ("p .0500, two-tailed"). The result field itself reads
-// as "p", with "two-tailed" as its description where it applies.
-void MainWnd::announceResult() {
-  const bool twoTailed = !TailText()->isHidden();
-  pEdit()->setAccessibleDescription(twoTailed ? TailText()->text() : QString());
-  QString summary = pText()->text() + QLatin1Char(' ') + pEdit()->text();
-  if (twoTailed) summary += QStringLiteral(", ") + TailText()->text();
-  announcement_->announce(summary);
-}
-
-// Nothing stale is left to be read once the result is hidden.
-void MainWnd::withdrawResultAnnouncement() {
-  announcement_->withdraw();
-  pEdit()->setAccessibleDescription(QString());
-}
+void MainWnd::CalcBtn_Action() { form_.CalcBtn_Action(); }
 void MainWnd::ClearBtn_Action() { form_.ClearBtn_Action(); }
 
 bool MainWnd::Canvas2_MouseDown(int, int) {
@@ -303,30 +272,34 @@ bool MainWnd::Canvas2_MouseDown(int, int) {
 }
 
 using calculator::MenuKey;
-QMenu* MainWnd::Apple() const { return Menu::shared().menu(MenuKey::Apple); }
-QAction* MainWnd::FileQuit() const { return Menu::shared().action(MenuKey::FileQuit); }
-QAction* MainWnd::EditUndo() const { return Menu::shared().action(MenuKey::EditUndo); }
-QAction* MainWnd::EditCut() const { return Menu::shared().action(MenuKey::EditCut); }
-QAction* MainWnd::EditCopy() const { return Menu::shared().action(MenuKey::EditCopy); }
-QAction* MainWnd::EditPaste() const { return Menu::shared().action(MenuKey::EditPaste); }
-QAction* MainWnd::EditClear() const { return Menu::shared().action(MenuKey::EditClear); }
-QAction* MainWnd::About() const { return Menu::shared().action(MenuKey::About); }
-QMenu* MainWnd::UntitledMenu0() const { return Menu::shared().menu(MenuKey::UntitledMenu0); }
-QAction* MainWnd::UntitledMenu1() const { return Menu::shared().action(MenuKey::UntitledMenu1); }
-QMenu* MainWnd::UntitledMenu2() const { return Menu::shared().menu(MenuKey::UntitledMenu2); }
-QMenu* MainWnd::UntitledMenu3() const { return Menu::shared().menu(MenuKey::UntitledMenu3); }
-QAction* MainWnd::UntitledMenu4() const { return Menu::shared().action(MenuKey::UntitledMenu4); }
-QAction* MainWnd::UntitledMenu5() const { return Menu::shared().action(MenuKey::UntitledMenu5); }
-QAction* MainWnd::UntitledMenu6() const { return Menu::shared().action(MenuKey::UntitledMenu6); }
+QMenu* MainWnd::Apple() const { return menuBar_.menu(MenuKey::Apple); }
+QAction* MainWnd::FileQuit() const { return menuBar_.action(MenuKey::FileQuit); }
+QAction* MainWnd::EditUndo() const { return menuBar_.action(MenuKey::EditUndo); }
+QAction* MainWnd::EditCut() const { return menuBar_.action(MenuKey::EditCut); }
+QAction* MainWnd::EditCopy() const { return menuBar_.action(MenuKey::EditCopy); }
+QAction* MainWnd::EditPaste() const { return menuBar_.action(MenuKey::EditPaste); }
+QAction* MainWnd::EditClear() const { return menuBar_.action(MenuKey::EditClear); }
+QAction* MainWnd::About() const { return menuBar_.action(MenuKey::About); }
+QMenu* MainWnd::UntitledMenu0() const { return menuBar_.menu(MenuKey::UntitledMenu0); }
+QAction* MainWnd::UntitledMenu1() const { return menuBar_.action(MenuKey::UntitledMenu1); }
+QMenu* MainWnd::UntitledMenu2() const { return menuBar_.menu(MenuKey::UntitledMenu2); }
+QMenu* MainWnd::UntitledMenu3() const { return menuBar_.menu(MenuKey::UntitledMenu3); }
+QAction* MainWnd::UntitledMenu4() const { return menuBar_.action(MenuKey::UntitledMenu4); }
+QAction* MainWnd::UntitledMenu5() const { return menuBar_.action(MenuKey::UntitledMenu5); }
+QAction* MainWnd::UntitledMenu6() const { return menuBar_.action(MenuKey::UntitledMenu6); }
 
 void MainWnd::AddMenuHandlers() {
   connect(About(), &QAction::triggered, this, &MainWnd::_About_Action);
-  connect(&Menu::shared(), &Menu::enableMenuItems, this, &MainWnd::Event_EnableMenuItems);
+  connect(&menuBar_, &Menu::enableMenuItems, this, &MainWnd::Event_EnableMenuItems);
 }
 
-// About belongs to this window: it is enabled exactly while the window is
-// the active one.
-void MainWnd::Event_EnableMenuItems() { About()->setEnabled(isActiveWindow()); }
+// About belongs to this window: its rule is read with the menu bar's view
+// of the focused text and this window's own part, whether it is active.
+void MainWnd::Event_EnableMenuItems() {
+  calculator::MenuConditions now = menuBar_.conditions();
+  now.calculatorActive = isActiveWindow();
+  About()->setEnabled(calculator::menuEntry(MenuKey::About).enabledIn(now));
+}
 
 bool MainWnd::_About_Action() {
   emit aboutAsked();
@@ -385,7 +358,6 @@ bool MainWnd::eventFilter(QObject* watched, QEvent* event) {
   if (type == QEvent::KeyPress && qobject_cast<QRadioButton*>(watched) != nullptr) {
     return arrowKeyInTestGroup(*watched, *static_cast<QKeyEvent*>(event));
   }
-  if (type == QEvent::HideToParent && watched == pEdit()) withdrawResultAnnouncement();
   if (type == QEvent::KeyPress || type == QEvent::InputMethod) {
     if (const std::optional<Control> field = fieldOf(watched)) {
       if (type == QEvent::InputMethod) {

@@ -10,8 +10,8 @@
 #include "calculator/Control.h"
 #include "ui/QtCalculatorView.h"
 
-class Announcement;
 class Canvas;
+class Menu;
 class QAction;
 class QFrame;
 class QMenu;
@@ -24,19 +24,21 @@ class QPushButton;
 class QRadioButton;
 
 // The calculator window: 24 controls on a fixed 600 x 400 white content
-// area. Its behaviour lives in calculator::CalculatorForm: key presses and
-// text changes of the fields go to the form's handlers of that field, the
-// buttons' actions to its actions. What concerns other windows it signals;
-// the application object acts on it.
+// area below the program's menu bar. Its behaviour lives in
+// calculator::CalculatorForm: key presses and text changes of the fields go
+// to the form's handlers of that field, the buttons' actions to its actions.
+// What concerns other windows it signals; the application object acts on it.
 class MainWnd : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit MainWnd(QWidget* parent = nullptr);
-  ~MainWnd() override;
+  // Shows the program's one menu bar, which the application object owns
+  // and lends it.
+  explicit MainWnd(Menu& menuBar);
 
-  // The one calculator window: the live one, or a new one (which shows it).
-  static MainWnd& shared();
+  // The one calculator window: the live one, or a new one, not yet shown,
+  // with the menu bar.
+  static MainWnd& shared(Menu& menuBar);
   static MainWnd* live();
 
   calculator::TestStatistic btn() const { return form_.btn(); }
@@ -107,6 +109,7 @@ class MainWnd : public QMainWindow {
   void Event_Open();
   // The window closes: the program ends.
   void Event_Close();
+  // Enables the entries that belong to this window (About) by their rule.
   void Event_EnableMenuItems();
   // Asks for the About box.
   bool _About_Action();
@@ -129,15 +132,13 @@ class MainWnd : public QMainWindow {
   // The input field the object is, if it is one.
   std::optional<calculator::Control> fieldOf(const QObject* watched) const;
   void attachSelection(QRadioButton* radio, void (MainWnd::*action)());
-  void announceResult();
-  void withdrawResultAnnouncement();
   void filterCommit(calculator::Control field, QInputMethodEvent& event);
   bool arrowKeyInTestGroup(QObject& radio, QKeyEvent& event);
 
+  Menu& menuBar_;
   Controls controls_{};
   QtCalculatorView view_;
   calculator::CalculatorForm form_;
   QRadioButton* pressedWhileSelected_ = nullptr;
   QPointer<QWidget> focusAfterSelection_;
-  Announcement* announcement_ = nullptr;
 };

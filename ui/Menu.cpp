@@ -162,23 +162,21 @@ QAction* Menu::entry(const QString& name) const {
 QMenu* Menu::topLevelMenu(const QString& name) const { return findChild<QMenu*>(name, Qt::FindDirectChildrenOnly); }
 
 void Menu::refreshEnabledStates() {
-  bool undo = false;
-  bool selection = false;
-  bool editable = false;
+  conditions_ = {};
   if (const QLineEdit* field = focusedLineEdit()) {
-    editable = !field->isReadOnly();
-    undo = editable && field->isUndoAvailable();
-    selection = field->hasSelectedText();
+    conditions_.editable = !field->isReadOnly();
+    conditions_.undoAvailable = field->isUndoAvailable();
+    conditions_.selection = field->hasSelectedText();
   } else if (const QTextEdit* area = focusedTextArea()) {
-    editable = !area->isReadOnly();
-    undo = editable && area->document()->isUndoAvailable();
-    selection = area->textCursor().hasSelection();
+    conditions_.editable = !area->isReadOnly();
+    conditions_.undoAvailable = area->document()->isUndoAvailable();
+    conditions_.selection = area->textCursor().hasSelection();
   }
-  action(MenuKey::EditUndo)->setEnabled(undo);
-  action(MenuKey::EditCut)->setEnabled(selection && editable);
-  action(MenuKey::EditCopy)->setEnabled(selection);
-  action(MenuKey::EditPaste)->setEnabled(editable && clipboardHasText());
-  action(MenuKey::EditClear)->setEnabled(selection && editable);
+  conditions_.clipboardText = conditions_.editable && clipboardHasText();
+  // The calculator window's own entries are its to enable.
+  for (const MenuEntry& row : calculator::menuTable()) {
+    if (row.enabledWhen && !row.enabledWhen->calculatorActive) action(row.key)->setEnabled(row.enabledIn(conditions_));
+  }
   emit enableMenuItems();
 }
 

@@ -19,10 +19,11 @@ class QMenu;
 // entry can be found by its key or by name. Entries with an empty caption
 // are kept but not shown.
 //
-// Every entry but Quit is disabled unless something enables it: the edit
-// commands are enabled where they can act on the focused text control, then
-// enableMenuItems() lets the calculator window set its own entry (About).
-// This is redone whenever any of it can change, and before a menu opens.
+// Every entry but Quit is disabled unless its rule in the menu table holds:
+// the bar reads the edit commands' rules against the focused text control,
+// then enableMenuItems() lets the calculator window read those of its own
+// entry (About). This is redone whenever any of it can change, and before a
+// menu opens.
 class Menu : public QMenuBar {
   Q_OBJECT
   friend class SharedInstance<Menu>;
@@ -41,9 +42,11 @@ class Menu : public QMenuBar {
 
   QAction* fileQuit() const { return action(calculator::MenuKey::FileQuit); }
 
-  // Enables each edit command where it can act now, then asks the windows
-  // for theirs.
+  // Enables each edit command by its rule, then asks the windows for
+  // theirs.
   void refreshEnabledStates();
+  // What held of the focused text control at the last refresh.
+  const calculator::MenuConditions& conditions() const { return conditions_; }
 
  signals:
   void enableMenuItems();
@@ -69,4 +72,5 @@ class Menu : public QMenuBar {
   std::array<QAction*, calculator::kMenuEntryCount> actions_{};
   QList<QMetaObject::Connection> focusedControlConnections_;
   std::optional<bool> clipboardHasText_;
+  calculator::MenuConditions conditions_;
 };

@@ -18,10 +18,11 @@ QPixmap load(const QString& fileName) {
   return QPixmap(folder.filePath(fileName));
 }
 
-const QPixmap& cached(QPixmap& slot, const char* fileName) {
-  if (slot.isNull()) slot = load(QString::fromLatin1(fileName));
-  return slot;
-}
+// A picture by file name, kept once loaded.
+struct Kept {
+  std::string_view name;
+  QPixmap picture;
+};
 
 }  // namespace
 
@@ -32,31 +33,19 @@ QString resourceFolder() {
   return QDir::cleanPath(exeDir.filePath(QStringLiteral("../" SUMORA_DATA_DIR)));
 }
 
-const QPixmap& Curve() {
-  static QPixmap picture;
-  return cached(picture, "Curve.png");
-}
-
-const QPixmap& q36() {
-  static QPixmap picture;
-  return cached(picture, "q36.png");
-}
-
-const QPixmap& SumoraTitle() {
-  static QPixmap picture;
-  return cached(picture, "SumoraTitle.png");
-}
-
-const QPixmap& SumoraSmTitle() {
-  static QPixmap picture;
-  return cached(picture, "SumoraSmTitle.png");
-}
-
 const QPixmap& pictureNamed(std::string_view name) {
-  if (name == "Curve") return Curve();
-  if (name == "q36") return q36();
-  if (name == "SumoraTitle") return SumoraTitle();
-  if (name == "SumoraSmTitle") return SumoraSmTitle();
+  // Made on first use: a picture cannot exist before the application does.
+  static Kept pictures[] = {{"Curve", {}}, {"q36", {}}, {"SumoraTitle", {}}, {"SumoraSmTitle", {}}};
+  for (Kept& kept : pictures) {
+    if (kept.name != name) continue;
+    if (kept.picture.isNull()) kept.picture = load(QString::fromUtf8(name) + QStringLiteral(".png"));
+    return kept.picture;
+  }
   static const QPixmap none;
   return none;
 }
+
+const QPixmap& Curve() { return pictureNamed("Curve"); }
+const QPixmap& q36() { return pictureNamed("q36"); }
+const QPixmap& SumoraTitle() { return pictureNamed("SumoraTitle"); }
+const QPixmap& SumoraSmTitle() { return pictureNamed("SumoraSmTitle"); }

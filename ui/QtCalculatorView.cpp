@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-#include "ui/Menu.h"
+#include "ui/Announcement.h"
 
 using calculator::Control;
 
@@ -50,11 +50,21 @@ void QtCalculatorView::showMessage(std::string_view message) {
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
   // A modal box blocks the application's shortcuts outside it: Ctrl+Q must
-  // still quit.
-  box.addAction(Menu::shared().fileQuit());
+  // still quit, so the box takes the window's Quit along.
+  box.addActions(window_.actions());
   box.exec();
 }
 
 void QtCalculatorView::beep() {
   if (beep_) beep_();
+}
+
+void QtCalculatorView::announce(std::string_view summary, std::string_view description) {
+  controlAs<QWidget>(controls_, Control::pEdit)->setAccessibleDescription(toQString(description));
+  if (announcement_ == nullptr) return;
+  if (summary.empty()) {
+    announcement_->withdraw();
+  } else {
+    announcement_->announce(toQString(summary));
+  }
 }

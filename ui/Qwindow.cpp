@@ -11,14 +11,15 @@
 Qwindow::Qwindow() {
   setUpWindow(*this, calculator::kInformationWindow, WindowFrame::Document, *this);
 
+  const calculator::WindowPart& text = calculator::kInformationText;
   qfld_ = new InformationText(this);
-  qfld_->setObjectName(QStringLiteral("Qfld"));
-  qfld_->setGeometry(-1, -1, 476, 398);
+  qfld_->setObjectName(QString::fromUtf8(text.name));
+  qfld_->setGeometry(text.rect.left, text.rect.top, text.rect.width, text.rect.height);
   qfld_->setAcceptRichText(true);
   qfld_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   qfld_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   qfld_->setLineWrapMode(QTextEdit::WidgetWidth);
-  qfld_->setFont(layoutFont(12, QApplication::font()));
+  qfld_->setFont(layoutFont(text.points, QApplication::font()));
   qfld_->setTabChangesFocus(true);
   qfld_->setAccessibleName(QStringLiteral("Information"));
   qfld_->setPlainText(InitialText());

@@ -4,15 +4,16 @@
 #include <QWidget>
 
 // The one live instance of a class: the program's menu bar and each of its
-// windows. get() returns it, or creates one (the application object shows a
-// window it has made). Hiding keeps the instance, closing destroys it, and
-// the next get() creates a fresh one.
+// windows. get() returns it, or creates one from its arguments (the
+// application object shows a window it has made). Hiding keeps the
+// instance, closing destroys it, and the next get() creates a fresh one.
 template <class Widget>
 class SharedInstance {
  public:
-  static Widget& get() {
+  template <class... Arguments>
+  static Widget& get(Arguments&... arguments) {
     if (instance_ == nullptr) {
-      instance_ = new Widget;
+      instance_ = new Widget(arguments...);
       instance_->setAttribute(Qt::WA_DeleteOnClose);
     }
     return *instance_;

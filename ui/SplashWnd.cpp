@@ -17,7 +17,15 @@
 
 namespace {
 
-constexpr int kShowMilliseconds = 4000;
+using calculator::WindowPart;
+
+Canvas* makeCanvas(const WindowPart& part, QWidget* parent) {
+  auto* canvas = new Canvas(parent);
+  canvas->setObjectName(QString::fromUtf8(part.name));
+  canvas->setBackdrop(pictureNamed(part.picture));
+  canvas->setGeometry(part.rect.left, part.rect.top, part.rect.width, part.rect.height);
+  return canvas;
+}
 
 }  // namespace
 
@@ -27,22 +35,16 @@ SplashWnd::SplashWnd() {
   setUpWindow(*this, calculator::kSplashWindow, WindowFrame::Plain, *this);
   setFocusPolicy(Qt::StrongFocus);  // keys come to the window: no control takes them
 
-  canvas4_ = new Canvas(this);
-  canvas4_->setObjectName(QStringLiteral("Canvas4"));
-  canvas4_->setBackdrop(Curve());
-  canvas4_->setGeometry(122, 92, 107, 64);
+  canvas4_ = makeCanvas(calculator::kSplashCurve, this);
+  canvas2_ = makeCanvas(calculator::kSplashTitle, this);
 
-  canvas2_ = new Canvas(this);
-  canvas2_->setObjectName(QStringLiteral("Canvas2"));
-  canvas2_->setBackdrop(SumoraSmTitle());
-  canvas2_->setGeometry(20, 20, 310, 44);
-
-  label1_ = new QLabel(QString::fromStdString(std::string(calculator::splashCredit())), this);
-  label1_->setObjectName(QStringLiteral("Label1"));
-  label1_->setGeometry(20, 157, 310, 20);
-  label1_->setFont(layoutFont(11, QApplication::font()));
+  const WindowPart& credit = calculator::kSplashCredit;
+  label1_ = new QLabel(QString::fromUtf8(calculator::splashCredit()), this);
+  label1_->setObjectName(QString::fromUtf8(credit.name));
+  label1_->setGeometry(credit.rect.left, credit.rect.top, credit.rect.width, credit.rect.height);
+  label1_->setFont(layoutFont(credit.points, QApplication::font()));
   QPalette darkRed = label1_->palette();
-  darkRed.setColor(QPalette::WindowText, QColor(153, 0, 2));
+  darkRed.setColor(QPalette::WindowText, QColor(credit.color->red, credit.color->green, credit.color->blue));
   label1_->setPalette(darkRed);
   label1_->setAutoFillBackground(true);
   label1_->setAlignment(Qt::AlignCenter);
@@ -50,7 +52,7 @@ SplashWnd::SplashWnd() {
 
   timer1_ = new QTimer(this);
   timer1_->setObjectName(QStringLiteral("Timer1"));
-  timer1_->setInterval(kShowMilliseconds);
+  timer1_->setInterval(calculator::kSplashMilliseconds);
   timer1_->setSingleShot(true);
   timer1_->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 5 % early
   connect(timer1_, &QTimer::timeout, this, &SplashWnd::Timer1_Action);

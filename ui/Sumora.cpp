@@ -16,11 +16,12 @@
 Sumora::Sumora(int& argc, char** argv) : QApplication(argc, argv) {}
 
 Sumora::~Sumora() {
-  // Windows still alive when the event loop ends go with the application.
+  // Windows still alive when the event loop ends go with the application,
+  // then the menu bar.
   delete Qwindow::live();
   delete MainWnd::live();
   delete SplashWnd::live();
-  delete Menu::live();
+  delete menuBar_;
 }
 
 int Sumora::run(int& argc, char** argv) {
@@ -107,7 +108,9 @@ SplashWnd& Sumora::splash() {
 
 MainWnd& Sumora::calculator() {
   if (MainWnd* live = MainWnd::live()) return *live;
-  MainWnd& made = MainWnd::shared();
+  MainWnd& made = MainWnd::shared(*menuBar_);
+  // The window is destroyed before its children (the bar among them) are.
+  connect(&made, &QObject::destroyed, this, [this, &made] { takeBackMenuBar(made); });
   connect(&made, &MainWnd::aboutAsked, this, &Sumora::showAbout);
   connect(&made, &MainWnd::informationAsked, this, &Sumora::showInformation);
   connect(&made, &MainWnd::closing, this, &Sumora::quit);
@@ -135,16 +138,25 @@ void Sumora::showAbout() {
 
 void Sumora::showInformation() { bringToFront(information()); }
 
+// The bar outlives the calculator window it was lent to: the program has
+// one for its whole run. The window, half destroyed, must no longer be asked
+// to enable its entries.
+void Sumora::takeBackMenuBar(MainWnd& calculator) {
+  disconnect(menuBar_, nullptr, &calculator, nullptr);
+  menuBar_->setParent(nullptr);
+}
+
 void Sumora::quit() {
-  // Closing the calculator window below emits its closing signal, which asks
-  // for this same quit: the flag turns that nested request away. It is
-  // cleared at the end, because exit() only ends the event loop, and the
-  // window tests run several loops in one process, each ending in a quit.
-  if (quitting_) return;
-  quitting_ = true;
+  instance().closeWindows();
+  QCoreApplication::exit(0);
+}
+
+void Sumora::closeWindows() {
   if (Qwindow* information = Qwindow::live()) information->close();
   if (SplashWnd* splash = SplashWnd::live()) splash->closeForQuit();
-  if (MainWnd* calculator = MainWnd::live()) calculator->close();
-  QCoreApplication::exit(0);
-  quitting_ = false;
+  if (MainWnd* calculator = MainWnd::live()) {
+    // Its closing signal would ask for the quit under way once more.
+    disconnect(calculator, &MainWnd::closing, this, nullptr);
+    calculator->close();
+  }
 }

@@ -13,9 +13,10 @@ class Qwindow;
 class SplashWnd;
 
 // The application object: version data, the declared file types, the
-// shared menu bar, and the windows' lives and the flow between them. It
-// makes, shows and deletes every window and the menu bar; the windows only
-// signal what happened to them, and this object acts:
+// menu bar, and the windows' lives and the flow between them. It makes,
+// shows and deletes every window and the menu bar, which it lends to the
+// calculator window for that window's life; the windows only signal what
+// happened to them, and this object acts:
 //   splash timer fired     -> the calculator window, brought to the front
 //   About asked            -> the splash, shown above the calculator
 //   Information asked      -> the Information window, brought to the front
@@ -38,8 +39,7 @@ class Sumora : public QApplication {
   static std::unique_ptr<Sumora> start(int& argc, char** argv);
   static Sumora& instance();
 
-  // Quits with exit code 0, closing every window of the program. The request
-  // the calculator window makes while it closes on the way is turned away.
+  // Quits with exit code 0, closing every window of the program.
   static void quit();
 
   static void DeclareHighDpiSupport();
@@ -53,6 +53,8 @@ class Sumora : public QApplication {
   static void OpenDefaultWindow();
 
   // The flow's steps; each window is made the first time it is needed.
+  // The window tests make their calculator window through calculator().
+  MainWnd& calculator();
   void openCalculator();
   void showAbout();
   void showInformation();
@@ -70,10 +72,10 @@ class Sumora : public QApplication {
   // The shared windows, each made, connected to the flow and shown the
   // first time it is needed.
   SplashWnd& splash();
-  MainWnd& calculator();
   Qwindow& information();
   void adopt(QWidget& window);
+  void takeBackMenuBar(MainWnd& calculator);
+  void closeWindows();
 
   Menu* menuBar_ = nullptr;
-  static inline bool quitting_ = false;
 };

@@ -17,6 +17,8 @@ SUMORA_IMPORT("setValue") void pageSetValue(int radio, int selected);
 SUMORA_IMPORT("setFocus") void pageSetFocus(int field);
 SUMORA_IMPORT("showMessage") void pageShowMessage(const char* text, int length);
 SUMORA_IMPORT("beep") void pageBeep();
+SUMORA_IMPORT("announce")
+void pageAnnounce(const char* summary, int summaryLength, const char* description, int descriptionLength);
 }
 #undef SUMORA_IMPORT
 
@@ -54,5 +56,10 @@ void WebCalculatorView::showMessage(std::string_view message) {
 }
 
 void WebCalculatorView::beep() { pageBeep(); }
+
+void WebCalculatorView::announce(std::string_view summary, std::string_view description) {
+  pageAnnounce(summary.data(), static_cast<int>(summary.size()), description.data(),
+               static_cast<int>(description.size()));
+}
 
 }  // namespace web

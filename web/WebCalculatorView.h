@@ -22,6 +22,7 @@ class WebCalculatorView final : public calculator::CalculatorView {
   // for it: this returns at once, and the form does nothing after a message.
   void showMessage(std::string_view message) override;
   void beep() override;
+  void announce(std::string_view summary, std::string_view description) override;
 };
 
 }  // namespace web

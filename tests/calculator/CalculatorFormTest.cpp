@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calculator/Control.h"
@@ -27,6 +28,8 @@ struct Snapshot {
   std::array<std::string, kControlCount> texts;
   std::array<bool, kControlCount> visible;
   std::array<bool, kControlCount> values;
+  std::string announcement;
+  std::string resultDescription;
   bool operator==(const Snapshot&) const = default;
 };
 
@@ -42,6 +45,8 @@ class CalculatorFormTest : public testing::Test {
       s.visible[i] = view.visible(c);
       s.values[i] = view.value(c);
     }
+    s.announcement = view.announcement();
+    s.resultDescription = view.resultDescription();
     return s;
   }
 
@@ -394,6 +399,41 @@ TEST_F(CalculatorFormTest, EditingAnInputHidesTheResult) {
     EXPECT_FALSE(view.visible(Control::pText)) << "edit " << i;
     EXPECT_FALSE(view.visible(Control::TailText)) << "edit " << i;
     EXPECT_EQ(view.text(Control::pEdit), ".0500") << "edit " << i;
+    EXPECT_EQ(view.announcement(), "") << "edit " << i;
+  }
+}
+
+// Screen readers hear the result as the window shows it, captions and all;
+// once it is hidden, by any route, nothing of it is left to be read.
+TEST_F(CalculatorFormTest, TheResultIsAnnouncedWithItsCaptionsAndWithdrawnWithIt) {
+  const struct {
+    Control radio;
+    const char* df1;
+    const char* df2;
+    const char* statistic;
+    const char* announcement;
+    const char* description;
+  } results[] = {
+      {Control::ZBtn, "", "", "1.96", "p .0500, two-tailed", "two-tailed"},
+      {Control::TBtn, "10", "", "2.228", "p .0500, two-tailed", "two-tailed"},
+      {Control::FBtn, "10", "10", "2.978", "p .0500", ""},
+      {Control::XBtn, "1", "", "1422", "p .0000", ""},
+  };
+  const std::vector<std::pair<const char*, std::function<void(MemoryView&)>>> hidings = {
+      {"choosing Z", [](MemoryView& v) { v.click(Control::ZBtn); }},
+      {"choosing F", [](MemoryView& v) { v.click(Control::FBtn); }},
+      {"Clear", [](MemoryView& v) { v.click(Control::ClearBtn); }},
+      {"an edit", [](MemoryView& v) { v.type(Control::zEdit, "\b"); }},
+  };
+  for (const auto& r : results) {
+    for (const auto& [hiding, hide] : hidings) {
+      calculate(r.radio, r.df1, r.df2, r.statistic);
+      EXPECT_EQ(view.announcement(), r.announcement) << controlName(r.radio);
+      EXPECT_EQ(view.resultDescription(), r.description) << controlName(r.radio);
+      hide(view);
+      EXPECT_EQ(view.announcement(), "") << controlName(r.radio) << ", then " << hiding;
+      EXPECT_EQ(view.resultDescription(), "") << controlName(r.radio) << ", then " << hiding;
+    }
   }
 }
 

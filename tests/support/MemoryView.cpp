@@ -73,6 +73,11 @@ void MemoryView::showMessage(std::string_view message) { messages_.emplace_back(
 
 void MemoryView::beep() { ++beeps_; }
 
+void MemoryView::announce(std::string_view summary, std::string_view description) {
+  announcement_ = summary;
+  resultDescription_ = description;
+}
+
 bool MemoryView::visible(Control control) const { return visible_[index(control)]; }
 
 bool MemoryView::value(Control radio) const { return values_[index(radio)]; }

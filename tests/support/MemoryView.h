@@ -14,10 +14,11 @@ namespace calculator {
 class CalculatorForm;
 
 // A plain record of the calculator window: texts, visible flags, radio
-// values, focus, shown messages and beeps. It starts in the window's state
-// at creation and, once attached to a form, plays a user on it: typing keys
-// through the key filters, pasting, clicking buttons, with the fields'
-// length limits and the read-only result field.
+// values, focus, shown messages, beeps and the result's announcement. It
+// starts in the window's state at creation and, once attached to a form,
+// plays a user on it: typing keys through the key filters, pasting,
+// clicking buttons, with the fields' length limits and the read-only result
+// field.
 class MemoryView final : public CalculatorView {
  public:
   MemoryView();
@@ -33,6 +34,7 @@ class MemoryView final : public CalculatorView {
   void setFocus(Control field) override;
   void showMessage(std::string_view message) override;
   void beep() override;
+  void announce(std::string_view summary, std::string_view description) override;
 
   // What the window shows.
   bool visible(Control control) const;
@@ -40,6 +42,10 @@ class MemoryView final : public CalculatorView {
   std::optional<Control> focus() const { return focus_; }
   const std::vector<std::string>& messages() const { return messages_; }
   int beeps() const { return beeps_; }
+  // What a screen reader would read of the result now: the line announced
+  // and the result field's description; both empty when none is.
+  const std::string& announcement() const { return announcement_; }
+  const std::string& resultDescription() const { return resultDescription_; }
 
   // A user at the window. A key is the text one key press produces ("7",
   // "\b" for backspace, "\t" for tab); it goes through the field's key
@@ -63,6 +69,8 @@ class MemoryView final : public CalculatorView {
   std::optional<Control> focus_;
   std::vector<std::string> messages_;
   int beeps_ = 0;
+  std::string announcement_;
+  std::string resultDescription_;
 };
 
 }  // namespace calculator

@@ -11,7 +11,9 @@
 #include <QTimer>
 #include <cmath>
 #include <memory>
+#include <optional>
 
+#include "tests/ui/ShownCalculator.h"
 #include "tests/ui/SumoraTestMain.h"
 #include "tests/ui/UserSteps.h"
 #include "ui/InformationText.h"
@@ -36,7 +38,8 @@ class DarkDesktopTest : public QObject {
   void informationTextHidesFocusRingAndUnfocusedSelection();
 
  private:
-  std::unique_ptr<MainWnd> wnd_;
+  std::optional<ShownCalculator> shown_;
+  MainWnd* wnd_ = nullptr;
 };
 
 namespace {
@@ -130,13 +133,13 @@ void DarkDesktopTest::initTestCase() {
 }
 
 void DarkDesktopTest::init() {
-  wnd_ = std::make_unique<MainWnd>();
-  wnd_->show();
-  QVERIFY(QTest::qWaitForWindowActive(wnd_.get()));
+  shown_.emplace();
+  wnd_ = &shown_->window();
 }
 
 void DarkDesktopTest::cleanup() {
-  wnd_.reset();
+  wnd_ = nullptr;
+  shown_.reset();
   delete Qwindow::live();
   delete SplashWnd::live();
 }
@@ -219,7 +222,7 @@ void DarkDesktopTest::informationTextHidesFocusRingAndUnfocusedSelection() {
   QVERIFY(hasColour(text->grab().toImage(), highlight));
 
   wnd_->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(wnd_.get()));
+  QVERIFY(QTest::qWaitForWindowActive(wnd_));
   QVERIFY(!text->hasFocus());
   QVERIFY(text->textCursor().hasSelection());
   const QImage unfocused = text->grab().toImage();

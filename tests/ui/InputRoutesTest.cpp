@@ -8,10 +8,12 @@
 #include <QMimeData>
 #include <QRadioButton>
 #include <QTest>
-#include <memory>
+#include <optional>
 
 #include "tests/ui/InputRoutes.h"
+#include "tests/ui/ShownCalculator.h"
 #include "tests/ui/SumoraTestMain.h"
+#include "tests/ui/UserSteps.h"
 #include "ui/MainWnd.h"
 
 // Every way text enters a field of the calculator window, played from the
@@ -27,22 +29,17 @@ class InputRoutesTest : public QObject {
   void everyRoute();
 
  private:
-  std::unique_ptr<MainWnd> wnd_;
-  int beeps_ = 0;
+  std::optional<ShownCalculator> shown_;
 };
 
 void InputRoutesTest::init() {
-  beeps_ = 0;
-  wnd_ = std::make_unique<MainWnd>();
-  wnd_->view().setBeepHook([this] { ++beeps_; });
-  wnd_->show();
-  QVERIFY(QTest::qWaitForWindowActive(wnd_.get()));
+  shown_.emplace();
   // F shows all three input fields.
-  QTest::mouseClick(wnd_->FBtn(), Qt::LeftButton, {}, QPoint(6, wnd_->FBtn()->height() / 2));
-  QVERIFY(wnd_->FBtn()->isChecked());
+  choose(shown_->window().FBtn());
+  QVERIFY(shown_->window().FBtn()->isChecked());
 }
 
-void InputRoutesTest::cleanup() { wnd_.reset(); }
+void InputRoutesTest::cleanup() { shown_.reset(); }
 
 void InputRoutesTest::everyRoute_data() {
   QTest::addColumn<QString>("route");
@@ -71,12 +68,12 @@ void InputRoutesTest::everyRoute() {
   QFETCH(QString, after);
   QFETCH(int, beeps);
 
-  auto* edit = wnd_->findChild<QLineEdit*>(field);
+  auto* edit = shown_->window().findChild<QLineEdit*>(field);
   QVERIFY(edit != nullptr);
   edit->setText(before);
   edit->setFocus();
   QTRY_VERIFY(edit->hasFocus());
-  beeps_ = 0;
+  const int beepsBefore = shown_->beeps();
 
   if (route == "type") {
     QTest::keyClicks(edit, text);
@@ -101,7 +98,7 @@ void InputRoutesTest::everyRoute() {
     QFAIL(qPrintable("no route " + route));
   }
   QCOMPARE(edit->text(), after);
-  QCOMPARE(beeps_, beeps);
+  QCOMPARE(shown_->beeps() - beepsBefore, beeps);
 }
 
 SUMORA_TEST_MAIN(InputRoutesTest)

@@ -13,10 +13,12 @@
 #include <QTest>
 #include <clocale>
 #include <memory>
+#include <optional>
 
 #include "calculator/ControlFacts.h"
 #include "tests/support/ExpectedMessages.h"
 #include "tests/ui/ModalWatchdog.h"
+#include "tests/ui/ShownCalculator.h"
 #include "tests/ui/SumoraTestMain.h"
 #include "tests/ui/UserSteps.h"
 #include "ui/Canvas.h"
@@ -66,12 +68,12 @@ class MainWndTest : public QObject {
   void resultIsAnnouncedForScreenReaders();
 
  private:
-  std::unique_ptr<MainWnd> wnd_;
+  std::optional<ShownCalculator> shown_;
+  MainWnd* wnd_ = nullptr;
   // Answers every message box of a test, so that an unexpected box fails
   // the test instead of blocking it.
   std::unique_ptr<ModalWatchdog> boxes_;
   bool expectMessages_ = false;
-  int beeps_ = 0;
 };
 
 // The run under a decimal-comma locale says so when that locale is missing
@@ -92,19 +94,17 @@ void MainWndTest::initTestCase() {
 }
 
 void MainWndTest::init() {
-  beeps_ = 0;
   expectMessages_ = false;
   boxes_ = std::make_unique<ModalWatchdog>();
-  wnd_ = std::make_unique<MainWnd>();
-  wnd_->view().setBeepHook([this] { ++beeps_; });
-  wnd_->show();
-  QVERIFY(QTest::qWaitForWindowActive(wnd_.get()));
+  shown_.emplace();
+  wnd_ = &shown_->window();
 }
 
 void MainWndTest::cleanup() {
   QVERIFY2(ModalWatchdog::isIdle(), "a message box was left open");
   if (!expectMessages_) QCOMPARE(boxes_->texts(), QStringList());
-  wnd_.reset();
+  wnd_ = nullptr;
+  shown_.reset();
   boxes_.reset();
 }
 
@@ -264,7 +264,7 @@ void MainWndTest::tabOrder() {
     visited << QApplication::focusWidget()->objectName();
   }
   QCOMPARE(visited, (QStringList{"df2Edit", "FBtn", "CalcBtn", "ClearBtn", "zEdit", "df1Edit", "df2Edit"}));
-  QCOMPARE(beeps_, 0);
+  QCOMPARE(shown_->beeps(), 0);
 }
 
 // Before any selection Up and Down only move among the radio buttons. Once
@@ -299,7 +299,7 @@ void MainWndTest::arrowKeysInTheTestGroup() {
   QTest::keyClick(wnd_->TBtn(), Qt::Key_Up);
   QCOMPARE(wnd_->btn(), calculator::TestStatistic::Z);
   QCOMPARE(QApplication::focusWidget(), wnd_->zEdit());
-  QCOMPARE(beeps_, 0);
+  QCOMPARE(shown_->beeps(), 0);
 }
 
 void MainWndTest::accessibleNames() {
@@ -345,7 +345,7 @@ void MainWndTest::tFlowByKeyboardAndMouse() {
   QVERIFY(wnd_->pText()->isVisible());
   QVERIFY(wnd_->TailText()->isVisible());
   QCOMPARE(QApplication::focusWidget(), wnd_->zEdit());
-  QCOMPARE(beeps_, 0);
+  QCOMPARE(shown_->beeps(), 0);
   const QImage shot = wnd_->pEdit()->grab().toImage();
   bool red = false;
   for (int x = 0; x < shot.width() && !red; ++x) {
@@ -365,7 +365,7 @@ void MainWndTest::tFlowByKeyboardAndMouse() {
   QTest::keyClick(wnd_->zEdit(), Qt::Key_Backspace);
   QTest::keyClick(wnd_->zEdit(), Qt::Key_Enter, Qt::KeypadModifier);
   QVERIFY(wnd_->pEdit()->isVisible());
-  QCOMPARE(beeps_, 0);
+  QCOMPARE(shown_->beeps(), 0);
 }
 
 void MainWndTest::messages_data() {
@@ -408,13 +408,13 @@ void MainWndTest::messages() {
   QCOMPARE(boxes_->titles(), QStringList{"Sumora"});
   QCOMPARE(boxes_->buttonCount(), 1);
   QVERIFY(!wnd_->pEdit()->isVisible());
-  QCOMPARE(beeps_, 0);
+  QCOMPARE(shown_->beeps(), 0);
 }
 
 void MainWndTest::messageBoxClosesWithEscape() {
   expectMessages_ = true;
   boxes_ = std::make_unique<ModalWatchdog>(Qt::Key_Escape);
-  QTest::keyClick(wnd_.get(), Qt::Key_Return);
+  QTest::keyClick(wnd_, Qt::Key_Return);
   QCOMPARE(boxes_->texts().size(), 1);
 }
 
@@ -444,7 +444,7 @@ void MainWndTest::refusedKeyBeepsAndChangesNothing() {
   auto* edit = wnd_->findChild<QLineEdit*>(field);
   const QString before = edit->text();
   QTest::keyClicks(edit, key);
-  QCOMPARE(beeps_, 1);
+  QCOMPARE(shown_->beeps(), 1);
   QCOMPARE(edit->text(), before);
   QVERIFY2(wnd_->pEdit()->isVisible(), "a refused key leaves the result");
 }
@@ -498,7 +498,7 @@ void MainWndTest::keysWithModifiers() {
   QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
   const bool shortcut = modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
   QCOMPARE(edit->text(), inserted ? "1" + text : QStringLiteral("1"));
-  QCOMPARE(beeps_, inserted || shortcut ? 0 : 1);
+  QCOMPARE(shown_->beeps(), inserted || shortcut ? 0 : 1);
 }
 
 // Text an input method commits is typed, not pasted: each character meets
@@ -533,7 +533,7 @@ void MainWndTest::inputMethodCommits() {
   committed.setCommitString(commit);
   QApplication::sendEvent(edit, &committed);
   QCOMPARE(edit->text(), inserted);
-  QCOMPARE(beeps_, beeps);
+  QCOMPARE(shown_->beeps(), beeps);
 }
 
 void MainWndTest::lengthLimits() {
@@ -544,7 +544,7 @@ void MainWndTest::lengthLimits() {
   QCOMPARE(wnd_->df1Edit()->text(), QStringLiteral("1234"));
   QCOMPARE(wnd_->df2Edit()->text(), QStringLiteral("9876"));
   QCOMPARE(wnd_->zEdit()->text(), QStringLiteral("1.2.3-/"));
-  QCOMPARE(beeps_, 0);
+  QCOMPARE(shown_->beeps(), 0);
 }
 
 void MainWndTest::readOnlyResult() {
@@ -552,9 +552,9 @@ void MainWndTest::readOnlyResult() {
   QTest::keyClicks(wnd_->pEdit(), "5");
   QTest::keyClick(wnd_->pEdit(), Qt::Key_Backspace);
   QCOMPARE(wnd_->pEdit()->text(), QStringLiteral(".0500"));
-  QCOMPARE(beeps_, 0);
+  QCOMPARE(shown_->beeps(), 0);
   QTest::keyClicks(wnd_->pEdit(), "q");
-  QCOMPARE(beeps_, 1);
+  QCOMPARE(shown_->beeps(), 1);
 }
 
 // Shortcuts and editing keys keep their effect and never beep. Under X11,
@@ -587,7 +587,7 @@ void MainWndTest::clipboardShortcutsPassUnfiltered() {
   }
   QTest::keyClick(wnd_->zEdit(), Qt::Key_Left, Qt::ShiftModifier);
   press(wnd_->zEdit(), Qt::Key_Z, 'z');
-  QCOMPARE(beeps_, 0);
+  QCOMPARE(shown_->beeps(), 0);
 }
 
 void MainWndTest::pasteStillWithdrawsTheResult() {
@@ -601,7 +601,7 @@ void MainWndTest::pasteStillWithdrawsTheResult() {
   QVERIFY(!wnd_->pEdit()->isVisible());
   QTest::keyClick(wnd_->zEdit(), Qt::Key_Return);
   QCOMPARE(wnd_->pEdit()->text(), QStringLiteral(".0100"));
-  QCOMPARE(beeps_, 0);
+  QCOMPARE(shown_->beeps(), 0);
 }
 
 void MainWndTest::chooseFAfterZResult() {
@@ -694,7 +694,7 @@ void MainWndTest::everyRouteSelectsTheTest() {
   choose(t);
   QVERIFY(wnd_->df1Edit()->text().isEmpty());
   QCOMPARE(wnd_->btn(), calculator::TestStatistic::T);
-  QCOMPARE(beeps_, 0);
+  QCOMPARE(shown_->beeps(), 0);
 }
 
 // What a screen reader is told: after Calculate the answer is announced
@@ -745,7 +745,7 @@ void MainWndTest::resultIsAnnouncedForScreenReaders() {
   QTest::mouseClick(wnd_->ClearBtn(), Qt::LeftButton);
   QVERIFY(announcement->isHidden());
   expectMessages_ = true;
-  QTest::keyClick(wnd_.get(), Qt::Key_Return);
+  QTest::keyClick(wnd_, Qt::Key_Return);
   QCOMPARE(boxes_->texts().size(), 1);
   QVERIFY(announcement->isHidden());
   QCOMPARE(shown, 3);

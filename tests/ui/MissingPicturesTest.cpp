@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "tests/ui/ShownCalculator.h"
 #include "tests/ui/SumoraTestMain.h"
 #include "tests/ui/UserSteps.h"
 #include "ui/Canvas.h"
@@ -21,9 +22,8 @@ class MissingPicturesTest : public QObject {
   void cleanupTestCase() { QDir(resourceFolder()).removeRecursively(); }
 
   void windowWorksWithoutPictures() {
-    MainWnd wnd;
-    wnd.show();
-    QVERIFY(QTest::qWaitForWindowActive(&wnd));
+    const ShownCalculator shown;
+    MainWnd& wnd = shown.window();
     QVERIFY(wnd.Canvas1()->backdrop().isNull());
     QVERIFY(wnd.Canvas3()->backdrop().isNull());
     wnd.grab();  // paints every canvas

@@ -18,7 +18,9 @@
 #include "tests/support/ExpectedMessages.h"
 #include "tests/support/MemoryView.h"
 #include "tests/ui/ModalWatchdog.h"
+#include "tests/ui/ShownCalculator.h"
 #include "tests/ui/UserSteps.h"
+#include "ui/Announcement.h"
 #include "ui/MainWnd.h"
 #include "ui/Sumora.h"
 
@@ -41,6 +43,8 @@ class MemoryWindow {
   std::optional<Control> focus() const { return view_.focus(); }
   std::vector<std::string> messages() const { return view_.messages(); }
   int beeps() const { return view_.beeps(); }
+  std::string announcement() const { return view_.announcement(); }
+  std::string resultDescription() const { return view_.resultDescription(); }
   void type(Control field, const std::string& keys) { view_.type(field, keys); }
   void paste(Control field, const std::string& text) { view_.paste(field, text); }
   void click(Control control) { view_.click(control); }
@@ -52,11 +56,7 @@ class MemoryWindow {
 
 class RealWindow {
  public:
-  RealWindow() {
-    wnd_.view().setBeepHook([this] { ++beeps_; });
-    wnd_.show();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&wnd_));
-  }
+  RealWindow() : wnd_(shown_.window()) {}
   CalculatorView& view() { return wnd_.view(); }
   bool visible(Control c) const { return !wnd_.control(c)->isHidden(); }
   bool value(Control radio) const { return wnd_.controlAs<QRadioButton>(radio)->isChecked(); }
@@ -72,7 +72,14 @@ class RealWindow {
     for (const QString& text : boxes_.texts()) texts.push_back(text.toStdString());
     return texts;
   }
-  int beeps() const { return beeps_; }
+  int beeps() const { return shown_.beeps(); }
+  // What a screen reader can read: the shown notification's name, and the
+  // result field's description.
+  std::string announcement() const {
+    const auto* notice = wnd_.findChild<Announcement*>();
+    return notice->isHidden() ? std::string() : notice->accessibleName().toStdString();
+  }
+  std::string resultDescription() const { return wnd_.pEdit()->accessibleDescription().toStdString(); }
   void type(Control field, const std::string& keys) {
     QWidget* widget = wnd_.control(field);
     for (char key : keys) {
@@ -99,9 +106,9 @@ class RealWindow {
   }
 
  private:
-  MainWnd wnd_;
+  ShownCalculator shown_;
+  MainWnd& wnd_;
   ModalWatchdog boxes_;
-  int beeps_ = 0;
 };
 
 namespace {
@@ -229,6 +236,28 @@ TYPED_TEST(ViewContractTest, PasteSkipsTheFiltersButNotTheLengthOrTheReadOnlyRes
   EXPECT_EQ(this->window.view().text(Control::pEdit), ".0500");
   EXPECT_TRUE(this->window.visible(Control::pEdit));
   EXPECT_EQ(this->window.beeps(), 0);
+}
+
+// A result is announced with its captions, and withdrawn once hidden, so
+// that nothing stale is left to be read.
+TYPED_TEST(ViewContractTest, AResultIsAnnouncedAndWithdrawnWithIt) {
+  this->window.click(Control::ZBtn);
+  this->window.type(Control::zEdit, "1.96");
+  this->window.click(Control::CalcBtn);
+  EXPECT_EQ(this->window.announcement(), "p .0500, two-tailed");
+  EXPECT_EQ(this->window.resultDescription(), "two-tailed");
+  this->window.type(Control::zEdit, "\b");
+  EXPECT_EQ(this->window.announcement(), "");
+  EXPECT_EQ(this->window.resultDescription(), "");
+
+  this->window.click(Control::XBtn);
+  this->window.type(Control::df1Edit, "1");
+  this->window.type(Control::zEdit, "3.841");
+  this->window.click(Control::CalcBtn);
+  EXPECT_EQ(this->window.announcement(), "p .0500");
+  EXPECT_EQ(this->window.resultDescription(), "");
+  this->window.click(Control::TBtn);
+  EXPECT_EQ(this->window.announcement(), "");
 }
 
 // Calculate with no test chosen asks for the focus of the hidden statistic
