@@ -19,7 +19,7 @@ BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 SERIF_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf"
 SUPERSAMPLE = 4  # draw large, then shrink: smooth edges without a vector library
 
-INK = (128, 0, 2, 255)        # the dark red of the credit lines
+INK = (128, 0, 2, 255)        # the titles' dark red, deeper than the credit lines'
 CURVE = (40, 60, 110, 255)    # slate blue
 TAIL = (200, 0, 0, 150)       # the result's red, translucent
 
