@@ -2,39 +2,27 @@
 """Start-up time and memory of Sumora beside a blank Qt window program.
 
 Time: from process start to its first top-level window being mapped (the
-splash for Sumora), watched as X MapNotify events on the root window of a
-private Xvfb without a window manager. Memory: resident set size once the
-calculator window is shown (Sumora) or once the window is mapped (blank),
-after half a second to settle. Rounds alternate between the programs;
-medians are reported, against the blank window and against the blank window
-with one line of text (the floor for any program that shows text).
+splash for Sumora), watched as X MapNotify events on the root window of the
+end-to-end driver's private Xvfb, without a window manager. Memory:
+resident set size once the calculator window is shown (Sumora) or once the
+window is mapped (blank), after half a second to settle. Rounds alternate
+between the programs; medians are reported, against the blank window and
+against the blank window with one line of text (the floor for any program
+that shows text).
 
     bench/startup.py build/release/ui/sumora build/release/bench/blank_window [rounds]
 
-Needs xvfb and python3-xlib (Debian packages).
+Needs what tests/e2e/driver.py needs for an X session: xvfb, dbus and
+python3-xlib (Debian packages).
 """
 import os
 import statistics
-import subprocess
 import sys
-import tempfile
 import time
 
-from Xlib import X, display
-
-
-def start_xvfb():
-    read_fd, write_fd = os.pipe()
-    # -noreset: the server lives on when the last program of a round exits.
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                               "-noreset"],
-                              pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    number = b""
-    while not number.endswith(b"\n"):
-        number += os.read(read_fd, 16)
-    os.close(read_fd)
-    return server, ":" + number.decode().strip()
+HERE = os.path.dirname(os.path.realpath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+import driver  # noqa: E402  (the only road to X11)
 
 
 def resident_kib(pid):
@@ -45,53 +33,39 @@ def resident_kib(pid):
     return 0
 
 
-def run_once(command, name, maps_before_memory, env):
-    connection = display.Display(env["DISPLAY"])
-    root = connection.screen().root
-    root.change_attributes(event_mask=X.SubstructureNotifyMask)
-    connection.sync()
-    started = time.monotonic()
-    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    first_map = None
-    maps = 0
-    deadline = started + 15
-    while maps < maps_before_memory and time.monotonic() < deadline:
-        if connection.pending_events() == 0:
-            time.sleep(0.0005)
-            continue
-        event = connection.next_event()
-        if event.type == X.MapNotify and event.override == 0:
-            maps += 1
-            if first_map is None:
-                first_map = time.monotonic() - started
+def run_once(command, maps_before_memory, env):
+    process, maps = driver.start_mapped(command, env, maps_before_memory)
     time.sleep(0.5)
     memory = resident_kib(process.pid)
     process.terminate()
     process.wait()
-    connection.close()
-    if first_map is None or maps < maps_before_memory:
-        raise RuntimeError(f"{name}: expected {maps_before_memory} windows, saw {maps}")
-    return first_map, memory
+    return maps[0], memory
 
 
 def main():
+    if not os.environ.get("SUMORA_SESSION_WORK"):
+        # Again inside the driver's X session: a private Xvfb, and no window
+        # manager, whose reparenting would add to the time to map.
+        session = [os.path.join(HERE, "..", "tests", "e2e", "driver.py"), "session", "x", "--"]
+        os.execv(session[0], session + [sys.executable, os.path.realpath(__file__)] + sys.argv[1:])
     sumora, blank = sys.argv[1], sys.argv[2]
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 7
-    server, name = start_xvfb()
-    env = dict(os.environ, DISPLAY=name, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=tempfile.mkdtemp())
+    # Start-up as people have it: a session bus, and not the session's
+    # accessibility forced on.
+    env = dict(os.environ)
     env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
     # Sumora maps the splash, then the calculator 4 s later.
     programs = {"blank": ([blank], 1), "blank+text": ([blank, "--label"], 1), "sumora": ([sumora], 2)}
     results = {name: [] for name in programs}
     try:
-        for name, (command, maps) in programs.items():
-            run_once(command, name, maps, env)  # warm-up: fills the file cache
+        for command, maps in programs.values():
+            run_once(command, maps, env)  # warm-up: fills the file cache
         for _ in range(rounds):
             for name, (command, maps) in programs.items():
-                results[name].append(run_once(command, name, maps, env))
-    finally:
-        server.terminate()
-        server.wait()
+                results[name].append(run_once(command, maps, env))
+    except driver.Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        return 1
 
     def median(key, index):
         return statistics.median(r[index] for r in results[key])
@@ -107,4 +81,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -239,6 +239,53 @@ def wait_window(layout, kind, pid=None, classname=None, timeout=20.0, while_runn
     return wait_until(found, f"the {kind} window shows", timeout, 0.1)
 
 
+def start_mapped(command, env=None, maps=1, timeout=15.0):
+    """Starts the command and waits until it has mapped that many top-level
+    windows (not menus or tooltips): (process, the seconds from its start to
+    each map). The maps are X's own MapNotify events, read as they come, not
+    polled for, so that the first gives the time a person waits for a window;
+    the root window is watched before the process starts, not to miss it.
+    A process that ends or maps too few windows in time is ended, and fails."""
+    import select
+    from Xlib import X, error
+    connection = x_connection()
+    root = connection.screen().root
+    pid_atom = connection.intern_atom("_NET_WM_PID")
+    root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    connection.sync()
+    started = time.monotonic()
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    times = []
+    try:
+        while len(times) < maps:
+            if time.monotonic() > started + timeout or process.poll() is not None:
+                raise Failure(f"{command[0]} mapped {len(times)} of {maps} windows before "
+                              f"{'it ended' if process.poll() is not None else 'the time ran out'}")
+            if connection.pending_events() == 0:
+                select.select([connection], [], [], 0.01)
+                continue
+            event = connection.next_event()
+            if event.type != X.MapNotify or event.override:
+                continue
+            seen = time.monotonic() - started
+            try:
+                owner = event.window.get_full_property(pid_atom, X.AnyPropertyType)
+            except error.XError:
+                continue  # gone already
+            if owner is not None and owner.value[0] == process.pid:
+                times.append(seen)
+    except BaseException:
+        process.kill()
+        process.wait()
+        raise
+    finally:
+        root.change_attributes(event_mask=X.NoEventMask)
+        connection.sync()
+        while connection.pending_events():
+            connection.next_event()
+    return process, times
+
+
 def geometry(wid):
     """Where the window lies on the screen: (x, y, width, height), or None
     if it is gone."""
@@ -524,6 +571,125 @@ def click(name, button=1, layout=None, wid=None):
 
 
 # ----- the command line ---------------------------------------------------
+class Context:
+    """What a command's handler gets besides its own options: the layout
+    (--places) and the program after "--"."""
+
+    def __init__(self, args, inner):
+        self.args, self.inner = args, inner
+        self._layout = Layout(args.places) if args.places else None
+
+    def layout(self):
+        if self._layout is None:
+            raise Failure(f"{self.args.command} needs --places")
+        return self._layout
+
+    def placing(self):
+        """The layout and calculator window to place controls by, or none (the bus)."""
+        return (self.layout(), self.args.window) if self.args.window else (None, None)
+
+
+# Each command's handler: it prints what the command prints and returns its
+# exit code (None for 0), or raises Failure.
+def do_session(args, context):
+    if not context.inner:
+        raise Failure("no program after --")
+    if args.server == "wayland":
+        return wayland_session(context.inner)
+    return x_session("without keys" if args.wm_without_keys else "openbox" if args.wm else None, context.inner)
+
+
+def do_windows(args, context):
+    for wid, kind, _ in windows(context.layout(), args.pid, args.classname):
+        print(wid, kind)
+
+
+def do_window(args, context):
+    if args.wait is None:
+        print(window(context.layout(), args.kind, args.pid, args.classname) or "")
+    else:
+        print(wait_window(context.layout(), args.kind, args.pid, args.classname, args.wait, args.while_running))
+
+
+def do_wait_end(args, context):
+    wait_end(args.pid, args.pattern, args.timeout)
+
+
+def do_activate(args, context):
+    if not activate(args.id):
+        raise Failure(f"window {args.id} did not become the active window ({active_window() or 'none'} is)")
+
+
+def do_above(args, context):
+    return 0 if above(args.upper, args.lower) else 1
+
+
+def do_wm_class(args, context):
+    print(" ".join(class_of(args.id)))
+
+
+def do_frame(args, context):
+    frame = frame_of(args.id)
+    if frame is None:
+        raise Failure(f"window {args.id} has no Motif hints")
+    print(f"functions={','.join(frame['functions'])} decorations={','.join(frame['decorations'])}")
+
+
+def do_close_window(args, context):
+    close_window(args.id)
+
+
+def do_screenshot(args, context):
+    screenshot(args.id, args.file)
+
+
+def do_key(args, context):
+    key(*args.keys)
+
+
+def do_type(args, context):
+    type_text(args.text, args.delay)
+
+
+def do_clipboard(args, context):
+    sys.stdout.write(clipboard())
+
+
+def do_place(args, context):
+    print(*place(args.name, *context.placing()))
+
+
+def do_click(args, context):
+    click(args.name, 1, *context.placing())
+
+
+def do_click_window(args, context):
+    x, y, width, height = geometry(args.id)
+    click_at(x + width // 2, y + height // 2)
+
+
+def do_drawn(args, context):
+    counts = {name: non_white(*place(name, *context.placing())) for name in args.names}
+    print(" ".join(f"{name}: {count}" for name, count in counts.items()))
+    return 0 if all(counts.values()) else 1
+
+
+def do_blank(args, context):
+    return 0 if non_white(*context.layout().open_spot(args.window)) == 0 else 1
+
+
+def do_read(args, context):
+    print(text_of(find(args.name, "text")))
+
+
+def do_press(args, context):
+    press(args.name)
+
+
+def do_on_bus(args, context):
+    application(args.program, timeout=20)
+
+
 def commands():
     parser = argparse.ArgumentParser(prog="driver.py", description=__doc__.split("\n\n")[0],
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -531,12 +697,14 @@ def commands():
                         "and the controls' places (needed to tell windows apart and to place controls without the bus)")
     sub = parser.add_subparsers(dest="command", required=True, metavar="COMMAND")
 
-    def command(name, help_text):
-        return sub.add_parser(name, help=help_text, description=help_text)
+    def command(name, handler, help_text):
+        subparser = sub.add_parser(name, help=help_text, description=help_text)
+        subparser.set_defaults(func=handler)
+        return subparser
 
-    session = command("session", "runs the program after -- in a private display server (Xvfb, or a headless weston "
-                      "compositor without input devices), D-Bus session and runtime folder, which it finds in "
-                      "SUMORA_SESSION_WORK; everything started there ends with it")
+    session = command("session", do_session, "runs the program after -- in a private display server (Xvfb, or a "
+                      "headless weston compositor without input devices), D-Bus session and runtime folder, which it "
+                      "finds in SUMORA_SESSION_WORK; everything started there ends with it")
     session.add_argument("server", choices=["x", "wayland"])
     manager = session.add_mutually_exclusive_group()
     manager.add_argument("--wm", action="store_true", help="with the openbox window manager (X only)")
@@ -550,59 +718,62 @@ def commands():
         which.add_argument("--class", dest="classname", metavar="REGEX",
                            help="the program's window class (under Wine, where the process is Wine's)")
 
-    listing = command("windows", "prints the program's shown windows, one per line: ID KIND, where KIND is "
-                      "calculator, splash, information, message-box or other")
+    listing = command("windows", do_windows, "prints the program's shown windows, one per line: ID KIND, where KIND "
+                      "is calculator, splash, information, message-box or other")
     program(listing)
-    one = command("window", "prints the program's shown window of that kind, or nothing")
+    one = command("window", do_window, "prints the program's shown window of that kind, or nothing")
     one.add_argument("kind", choices=["calculator", "splash", "information", "message-box"])
     program(one)
     one.add_argument("--wait", type=float, metavar="SECONDS", help="wait that long for it; fail if it does not show")
     one.add_argument("--while-running", type=int, metavar="PID", help="while waiting, fail at once if PID ends")
-    end = command("wait-end", "waits until a process has ended (or is a zombie waiting for its parent)")
+    end = command("wait-end", do_wait_end, "waits until a process has ended (or is a zombie waiting for its parent)")
     which = end.add_mutually_exclusive_group(required=True)
     which.add_argument("pid", type=int, nargs="?")
     which.add_argument("--pattern", metavar="REGEX", help="every process whose command line matches")
     end.add_argument("--timeout", type=float, default=5.0)
 
-    command("activate", "raises the window and gives it the focus; fails if it is not then the active window") \
-        .add_argument("id")
-    order = command("above", "succeeds if window UPPER stacks above window LOWER")
+    command("activate", do_activate, "raises the window and gives it the focus; fails if it is not then the active "
+            "window").add_argument("id")
+    order = command("above", do_above, "succeeds if window UPPER stacks above window LOWER")
     order.add_argument("upper")
     order.add_argument("lower")
-    command("wm-class", "prints the window's WM_CLASS as instance and class").add_argument("id")
-    command("frame", "prints what the window's frame offers, from its Motif hints: functions=... decorations=...") \
-        .add_argument("id")
-    command("close-window", "closes the window as its close button does").add_argument("id")
-    shot = command("screenshot", "writes a PNG picture of the window with its frame")
+    command("wm-class", do_wm_class, "prints the window's WM_CLASS as instance and class").add_argument("id")
+    command("frame", do_frame, "prints what the window's frame offers, from its Motif hints: functions=... "
+            "decorations=...").add_argument("id")
+    command("close-window", do_close_window, "closes the window as its close button does").add_argument("id")
+    shot = command("screenshot", do_screenshot, "writes a PNG picture of the window with its frame")
     shot.add_argument("id")
     shot.add_argument("file")
 
-    command("key", "presses keys, as xdotool names them (ctrl+q, Return)").add_argument("keys", nargs="+")
-    typing = command("type", "types the text")
+    command("key", do_key, "presses keys, as xdotool names them (ctrl+q, Return)").add_argument("keys", nargs="+")
+    typing = command("type", do_type, "types the text")
     typing.add_argument("text")
     typing.add_argument("--delay", type=int, default=60, metavar="MS", help="between keys (default 60)")
-    command("clipboard", "prints the clipboard's text")
+    command("clipboard", do_clipboard, "prints the clipboard's text")
 
     def placed(subparser):
         subparser.add_argument("--window", metavar="ID", help="place controls by the layout (--places) in this "
                                "calculator window instead of over the accessibility bus, which does not reach a "
                                "program under Wine; a name may then also be a control's id (Canvas1)")
 
-    where = command("place", "prints where the named control lies on the screen: X Y WIDTH HEIGHT")
+    where = command("place", do_place, "prints where the named control lies on the screen: X Y WIDTH HEIGHT")
     where.add_argument("name")
     placed(where)
-    clicking = command("click", "clicks the middle of the control of that name (accessible name or caption)")
+    clicking = command("click", do_click, "clicks the middle of the control of that name (accessible name or "
+                       "caption)")
     clicking.add_argument("name")
     placed(clicking)
-    command("click-window", "clicks the middle of a window (the splash has no controls)").add_argument("id")
-    drawn = command("drawn", "fails if one of the named controls shows nothing but white")
+    command("click-window", do_click_window, "clicks the middle of a window (the splash has no controls)") \
+        .add_argument("id")
+    drawn = command("drawn", do_drawn, "fails if one of the named controls shows nothing but white")
     drawn.add_argument("names", nargs="+")
     placed(drawn)
-    blank = command("blank", "fails unless a spot of the calculator that no control covers is white")
+    blank = command("blank", do_blank, "fails unless a spot of the calculator that no control covers is white")
     blank.add_argument("--window", metavar="ID", required=True, help="the calculator window")
-    command("read", "prints the text of the named text field, over the bus").add_argument("name")
-    command("press", "runs the action of the named menu item, over the bus").add_argument("name")
-    command("on-bus", "waits until the program (sumora, orca) is on the accessibility bus").add_argument("program")
+    command("read", do_read, "prints the text of the named text field, over the bus").add_argument("name")
+    command("press", do_press, "runs the action of the named menu item, over the bus").add_argument("name")
+    command("on-bus", do_on_bus, "waits until the program (sumora, orca) is on the accessibility bus") \
+        .add_argument("program")
     return parser
 
 
@@ -610,79 +781,12 @@ def main(argv):
     # What follows "--" is the program a session runs, not the driver's.
     inner = argv[argv.index("--") + 1:] if "--" in argv else []
     args = commands().parse_args(argv[:argv.index("--")] if "--" in argv else argv)
-    layout = Layout(args.places) if args.places else None
-
-    def need_layout():
-        if layout is None:
-            raise Failure(f"{args.command} needs --places")
-        return layout
-
-    def placing():
-        """The layout and calculator window to place controls by, or none (the bus)."""
-        return (need_layout(), args.window) if args.window else (None, None)
-
+    context = Context(args, inner)
     try:
-        if args.command == "session":
-            if not inner:
-                raise Failure("no program after --")
-            if args.server == "wayland":
-                return wayland_session(inner)
-            return x_session("without keys" if args.wm_without_keys else "openbox" if args.wm else None, inner)
-        if args.command == "windows":
-            for wid, kind, _ in windows(need_layout(), args.pid, args.classname):
-                print(wid, kind)
-        elif args.command == "window":
-            if args.wait is None:
-                print(window(need_layout(), args.kind, args.pid, args.classname) or "")
-            else:
-                print(wait_window(need_layout(), args.kind, args.pid, args.classname, args.wait, args.while_running))
-        elif args.command == "wait-end":
-            wait_end(args.pid, args.pattern, args.timeout)
-        elif args.command == "activate":
-            if not activate(args.id):
-                raise Failure(f"window {args.id} did not become the active window ({active_window() or 'none'} is)")
-        elif args.command == "above":
-            return 0 if above(args.upper, args.lower) else 1
-        elif args.command == "wm-class":
-            print(" ".join(class_of(args.id)))
-        elif args.command == "frame":
-            frame = frame_of(args.id)
-            if frame is None:
-                raise Failure(f"window {args.id} has no Motif hints")
-            print(f"functions={','.join(frame['functions'])} decorations={','.join(frame['decorations'])}")
-        elif args.command == "close-window":
-            close_window(args.id)
-        elif args.command == "screenshot":
-            screenshot(args.id, args.file)
-        elif args.command == "key":
-            key(*args.keys)
-        elif args.command == "type":
-            type_text(args.text, args.delay)
-        elif args.command == "clipboard":
-            sys.stdout.write(clipboard())
-        elif args.command == "place":
-            print(*place(args.name, *placing()))
-        elif args.command == "click":
-            click(args.name, 1, *placing())
-        elif args.command == "click-window":
-            x, y, width, height = geometry(args.id)
-            click_at(x + width // 2, y + height // 2)
-        elif args.command == "drawn":
-            counts = {name: non_white(*place(name, *placing())) for name in args.names}
-            print(" ".join(f"{name}: {count}" for name, count in counts.items()))
-            return 0 if all(counts.values()) else 1
-        elif args.command == "blank":
-            return 0 if non_white(*need_layout().open_spot(args.window)) == 0 else 1
-        elif args.command == "read":
-            print(text_of(find(args.name, "text")))
-        elif args.command == "press":
-            press(args.name)
-        elif args.command == "on-bus":
-            application(args.program, timeout=20)
+        return args.func(args, context) or 0
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         return 1
-    return 0
 
 
 if __name__ == "__main__":

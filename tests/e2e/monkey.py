@@ -1,9 +1,6 @@
 #!/usr/bin/python3
-"""Random use of Sumora, checked as it goes:
-  monkey.py BINARY PLACES SEED SECONDS WORK
-  monkey.py BINARY PLACES bookkeeping WORK   (a scripted run that checks the
-                                              monkey's own count of pastes)
-where PLACES is the output of control_places.
+"""Random use of Sumora, checked as it goes; or, given bookkeeping for a
+seed, a scripted run that checks the monkey's own count of pastes.
 
 Runs inside monkey.sh's X server, window manager and D-Bus session. Every
 action is drawn from SEED, so a seed replays the same run. Every 50 actions
@@ -13,6 +10,7 @@ it checks that the program is alive and answers, that a shown result reads
 them) and that no sanitizer report has been written. At the end Ctrl+Q
 must end the program with exit code 0. On the first failure it prints the
 seed, the action number and the last 30 actions, and exits 1."""
+import argparse
 import collections
 import glob
 import os
@@ -367,20 +365,45 @@ def check_bookkeeping(monkey):
     print("monkey: the pastes into Information were counted where they landed")
 
 
-def main():
-    if len(sys.argv) == 5 and sys.argv[3] == "bookkeeping":
-        binary, places, seed, seconds, work = *sys.argv[1:3], 0, 0, sys.argv[4]
-    elif len(sys.argv) == 6:
-        binary, places, seed, seconds, work = *sys.argv[1:3], int(sys.argv[3]), float(sys.argv[4]), sys.argv[5]
-    else:
-        print(__doc__, file=sys.stderr)
-        return 2
+def seed_or_bookkeeping(text):
+    if text == "bookkeeping":
+        return text
     try:
-        monkey = Monkey(binary, driver.Layout(places), seed, seconds, work)
+        return int(text)
+    except ValueError:
+        raise argparse.ArgumentTypeError(f"{text!r} is neither a whole number nor bookkeeping")
+
+
+def arguments():
+    parser = argparse.ArgumentParser(
+        prog="monkey.py", description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter,
+        usage="%(prog)s BINARY PLACES SEED SECONDS WORK\n       %(prog)s BINARY PLACES bookkeeping WORK")
+    parser.add_argument("binary", metavar="BINARY", help="the program to run")
+    parser.add_argument("places", metavar="PLACES", help="the program's windows and controls: the output of "
+                        "control_places")
+    parser.add_argument("seed", metavar="SEED", type=seed_or_bookkeeping, help="the whole number every action is "
+                        "drawn from; or bookkeeping, for the scripted run")
+    parser.add_argument("seconds", metavar="SECONDS", type=float, nargs="?", help="how long to act, after a seed")
+    parser.add_argument("work", metavar="WORK", help="a folder of the session's for the monkey's files, the "
+                        "program's output and sanitizer reports")
+    args = parser.parse_args()
+    if args.seed == "bookkeeping" and args.seconds is not None:
+        parser.error("bookkeeping takes no SECONDS")
+    if args.seed != "bookkeeping" and args.seconds is None:
+        parser.error("a SEED wants SECONDS: how long to act")
+    return args
+
+
+def main():
+    args = arguments()  # exits 2 on a wrong command line
+    bookkeeping = args.seed == "bookkeeping"
+    try:
+        monkey = Monkey(args.binary, driver.Layout(args.places), 0 if bookkeeping else args.seed, args.seconds or 0,
+                        args.work)
     except Failure as failure:
         print(f"FAIL: {failure}")
         return 1
-    if sys.argv[3] != "bookkeeping":
+    if not bookkeeping:
         return monkey.run()
     try:
         check_bookkeeping(monkey)
