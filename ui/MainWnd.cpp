@@ -140,6 +140,10 @@ MainWnd::MainWnd(Menu& menuBar) : menuBar_(menuBar), view_(controls_, *this), fo
   Event_Open();
 }
 
+// Focus changes while the controls go would still ask this window, half
+// destroyed, to enable its menu entries.
+MainWnd::~MainWnd() { disconnect(&menuBar_, nullptr, this, nullptr); }
+
 MainWnd& MainWnd::shared(Menu& menuBar) { return SharedInstance<MainWnd>::get(menuBar); }
 
 MainWnd* MainWnd::live() { return SharedInstance<MainWnd>::live(); }

@@ -35,6 +35,7 @@ class MainWnd : public QMainWindow {
   // Shows the program's one menu bar, which the application object owns
   // and lends it.
   explicit MainWnd(Menu& menuBar);
+  ~MainWnd() override;
 
   // The one calculator window: the live one, or a new one, not yet shown,
   // with the menu bar.

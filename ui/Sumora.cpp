@@ -109,8 +109,9 @@ SplashWnd& Sumora::splash() {
 MainWnd& Sumora::calculator() {
   if (MainWnd* live = MainWnd::live()) return *live;
   MainWnd& made = MainWnd::shared(*menuBar_);
-  // The window is destroyed before its children (the bar among them) are.
-  connect(&made, &QObject::destroyed, this, [this, &made] { takeBackMenuBar(made); });
+  // The window announces its end before its children (the bar among them)
+  // go.
+  connect(&made, &QObject::destroyed, this, &Sumora::takeBackMenuBar);
   connect(&made, &MainWnd::aboutAsked, this, &Sumora::showAbout);
   connect(&made, &MainWnd::informationAsked, this, &Sumora::showInformation);
   connect(&made, &MainWnd::closing, this, &Sumora::quit);
@@ -139,12 +140,8 @@ void Sumora::showAbout() {
 void Sumora::showInformation() { bringToFront(information()); }
 
 // The bar outlives the calculator window it was lent to: the program has
-// one for its whole run. The window, half destroyed, must no longer be asked
-// to enable its entries.
-void Sumora::takeBackMenuBar(MainWnd& calculator) {
-  disconnect(menuBar_, nullptr, &calculator, nullptr);
-  menuBar_->setParent(nullptr);
-}
+// one for its whole run.
+void Sumora::takeBackMenuBar() { menuBar_->setParent(nullptr); }
 
 void Sumora::quit() {
   instance().closeWindows();

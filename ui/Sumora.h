@@ -74,7 +74,7 @@ class Sumora : public QApplication {
   SplashWnd& splash();
   Qwindow& information();
   void adopt(QWidget& window);
-  void takeBackMenuBar(MainWnd& calculator);
+  void takeBackMenuBar();
   void closeWindows();
 
   Menu* menuBar_ = nullptr;
