@@ -3,17 +3,14 @@
 // The calculator with a t result, as docs/screenshot.png shows the desktop's.
 import process from 'node:process';
 
-import { launch, openCalculator, serveSite } from '../tests/web/harness.mjs';
+import { calculateT, launch, openCalculator, serveSite } from '../tests/web/harness.mjs';
 
 const out = process.argv[2] ?? 'docs/screenshot-web.png';
 const site = await serveSite();
 const browser = await launch();
 try {
   const page = await openCalculator(browser, site.url, { viewport: { width: 640, height: 460 } });
-  await page.getByRole('radio', { name: 't', exact: true }).click();
-  await page.keyboard.type('10');
-  await page.getByRole('textbox', { name: 'Value of the test statistic' }).fill('2.228');
-  await page.getByRole('button', { name: 'Calculate' }).click();
+  await calculateT(page);
   await page.locator('#stage').screenshot({ path: out });
   console.log(`wrote ${out}`);
 } finally {

@@ -7,10 +7,10 @@ class QLabel;
 class QTimer;
 
 // The first window and the About box: the small title, the curve and a
-// credit line. Its single-shot timer, 4000 ms after creation, hides it and
-// signals timerFired, on which the calculator window comes up; a mouse press
-// or key press on it hides it earlier (the calculator still waits for the
-// timer).
+// credit line. Its single-shot timer, the splash time after creation (4 s),
+// hides it and signals timerFired, on which the calculator window comes up;
+// a mouse press or key press on it hides it earlier (the calculator still
+// waits for the timer).
 class SplashWnd : public QWidget {
   Q_OBJECT
 

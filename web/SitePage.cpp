@@ -1,6 +1,6 @@
 // Writes the web page's HTML or its style sheet, built from the same tables
-// as the desktop window: the controls' facts and layout, the menu table and
-// the program's texts. Run at build time (under node):
+// as the desktop window: the controls' facts and layout, the menu table, the
+// windows' shapes and the program's texts. Run at build time (under node):
 //   site_page html > index.html
 //   site_page css > sumora.css
 #include <algorithm>
@@ -9,19 +9,28 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "calculator/ControlFacts.h"
 #include "calculator/ControlLayout.h"
 #include "calculator/MenuTable.h"
 #include "calculator/ProgramTexts.h"
 #include "calculator/Version.h"
+#include "calculator/WindowShape.h"
 
 namespace {
+
+// The page's own chrome around what the program draws: a menu bar above the
+// calculator's content, and a frame round each window.
+constexpr int kMenuBarHeight = 24;
+constexpr int kFrame = 1;
 
 using calculator::Control;
 using calculator::ControlFacts;
 using calculator::ControlLayout;
+using calculator::MenuConditions;
 using calculator::MenuEntry;
+using calculator::WindowPart;
 using Kind = ControlLayout::Kind;
 
 std::string escaped(std::string_view text) {
@@ -104,7 +113,24 @@ std::string controls(std::optional<Control> inside) {
   return out;
 }
 
-// One shown item of a menu, as ARIA has it.
+// The conditions a rule names, as the page knows them: one word each, all of
+// which must hold ("editable selection").
+std::string conditionWords(const MenuConditions& when) {
+  std::string out;
+  for (const auto& [named, word] : {std::pair{when.editable, "editable"}, std::pair{when.selection, "selection"},
+                                    std::pair{when.undoAvailable, "undo-available"},
+                                    std::pair{when.clipboardText, "clipboard-text"},
+                                    std::pair{when.calculatorActive, "calculator-active"}}) {
+    if (!named) continue;
+    if (!out.empty()) out += ' ';
+    out += word;
+  }
+  return out;
+}
+
+// One shown item of a menu, as ARIA has it. An item the platform keeps
+// enabled starts enabled; one the program enables carries its rule, which the
+// page checks each time a menu opens.
 std::string menuItem(const MenuEntry& entry) {
   if (entry.caption == "-") return "\n          <div" + attribute("id", entry.name) + " role=\"separator\"></div>";
   std::string keys;
@@ -113,8 +139,11 @@ std::string menuItem(const MenuEntry& entry) {
     aria.replace(0, 4, "Control");
     keys = attribute("aria-keyshortcuts", aria);
   }
-  return "\n          <span" + attribute("id", entry.name) + " role=\"menuitem\" tabindex=\"-1\"" + keys +
-         " aria-disabled=\"true\">" + escaped(entry.caption) +
+  const std::string rule = !entry.autoEnable && entry.enabledWhen
+                               ? attribute("data-enabled-when", conditionWords(*entry.enabledWhen))
+                               : "";
+  return "\n          <span" + attribute("id", entry.name) + " role=\"menuitem\" tabindex=\"-1\"" + keys + rule +
+         attribute("aria-disabled", entry.autoEnable ? "false" : "true") + ">" + escaped(entry.caption) +
          (entry.shortcut.empty() ? "" : "<kbd aria-hidden=\"true\">" + escaped(entry.shortcut) + "</kbd>") +
          "</span>";
 }
@@ -150,7 +179,7 @@ std::string html() {
   <link rel="icon" type="image/png" sizes="32x32" href="icons/sumora-32.png">
   <link rel="apple-touch-icon" href="icons/sumora-256.png">
   <link rel="stylesheet" href="sumora.css">
-  <script type="module" src="sumora.js"></script>
+  <script type="module" src="main.js"></script>
 </head>
 <body>
 <header><h1 class="unseen">Sumora )" SUMORA_VERSION R"(</h1></header>
@@ -167,9 +196,10 @@ std::string html() {
     <textarea id="Qfld" aria-label="Information" spellcheck="false">)" +
          escaped(calculator::informationText()) + R"(</textarea>
   </section>
-  <section id="SplashWnd" class="window" role="dialog" aria-label="About Sumora" tabindex="-1">
-    )" + picture("Curve", "", " class=\"splash-curve\" draggable=\"false\"") +
-         "\n    " + picture("SumoraSmTitle", "Sumora", " class=\"splash-title\" draggable=\"false\"") + R"(
+  <section id="SplashWnd" class="window" role="dialog" aria-label="About Sumora" tabindex="-1")" +
+         attribute("data-milliseconds", std::to_string(calculator::kSplashMilliseconds)) + ">\n    " +
+         picture(calculator::kSplashCurve.picture, "", " class=\"splash-curve\" draggable=\"false\"") + "\n    " +
+         picture(calculator::kSplashTitle.picture, "Sumora", " class=\"splash-title\" draggable=\"false\"") + R"(
     <p class="splash-credit">)" +
          escaped(calculator::splashCredit()) + R"(</p>
   </section>
@@ -189,6 +219,11 @@ std::string html() {
 }
 
 std::string px(int value) { return std::to_string(value) + "px"; }
+
+std::string placed(const ControlLayout::Rect& rect) {
+  return "left: " + px(rect.left) + "; top: " + px(rect.top) + "; width: " + px(rect.width) + "; height: " +
+         px(rect.height) + ";";
+}
 
 // WCAG's relative luminance of a colour, and its contrast with white.
 double luminance(const ControlLayout::Rgb& color) {
@@ -210,11 +245,52 @@ ControlLayout::Rgb readableOnWhite(ControlLayout::Rgb color) {
   return color;
 }
 
-// Each control's place, size, font and colour, from the layout table.
-// Places inside a group box are made relative to it, as the box positions
-// its contents.
+std::string rgb(const ControlLayout::Rgb& color) {
+  const ControlLayout::Rgb readable = readableOnWhite(color);
+  return "rgb(" + std::to_string(readable.red) + ", " + std::to_string(readable.green) + ", " +
+         std::to_string(readable.blue) + ")";
+}
+
+// A part of the splash: its place in the window, and a text's size and colour.
+std::string part(std::string_view selector, const WindowPart& shape) {
+  std::string out = std::string(selector) + " { " + placed(shape.rect);
+  if (shape.picture.empty()) out += " font: " + px(shape.points) + " var(--system-face);";
+  if (shape.color) out += " color: " + rgb(*shape.color) + ";";
+  return out + " }\n";
+}
+
+// The windows' sizes and places, from their shapes. The stage is the
+// calculator window: its content framed, below the page's menu bar. The
+// splash stands centred over that content; the Information window's text
+// area fills its width below the page's title bar.
+std::string windows() {
+  using calculator::kCalculatorWindow;
+  using calculator::kInformationText;
+  using calculator::kInformationWindow;
+  using calculator::kSplashWindow;
+  const int stageWidth = kCalculatorWindow.width + 2 * kFrame;
+  const int stageHeight = kMenuBarHeight + kCalculatorWindow.height + 2 * kFrame;
+  std::string out = ":root { --menu-height: " + px(kMenuBarHeight) + "; --frame: " + px(kFrame) +
+                    "; --stage-width: " + px(stageWidth) + "; --stage-height: " + px(stageHeight) + "; }\n";
+  out += "#SplashWnd { " +
+         placed({(kCalculatorWindow.width - kSplashWindow.width) / 2,
+                 kMenuBarHeight + (kCalculatorWindow.height - kSplashWindow.height) / 2, kSplashWindow.width,
+                 kSplashWindow.height}) +
+         " }\n";
+  out += part(".splash-curve", calculator::kSplashCurve) + part(".splash-title", calculator::kSplashTitle) +
+         part(".splash-credit", calculator::kSplashCredit);
+  out += "#Qwindow { width: " + px(kInformationWindow.width + 2 * kFrame) + "; }\n";
+  out += "#Qfld { width: " + px(kInformationWindow.width) + "; height: " + px(kInformationText.rect.height) +
+         "; font: " + px(kInformationText.points) + " var(--system-face); }\n";
+  return out;
+}
+
+// The windows' shapes, then each control's place, size, font and colour,
+// from the layout table. Places inside a group box are made relative to it,
+// as the box positions its contents.
 std::string css() {
-  std::string out = "/* Generated from the calculator window's layout table. */\n";
+  std::string out = "/* Generated from the windows' shapes and the calculator window's layout table. */\n";
+  out += windows();
   out += "#content { width: " + px(calculator::kContentWidth) + "; height: " + px(calculator::kContentHeight) + "; }\n";
   for (const ControlLayout& row : calculator::controlLayout()) {
     const ControlFacts& facts = calculator::factsOf(row.id);
@@ -224,8 +300,8 @@ std::string css() {
       left -= calculator::layoutOf(*facts.inside).rect.left;
       top -= calculator::layoutOf(*facts.inside).rect.top;
     }
-    out += "#" + std::string(calculator::controlName(facts.id)) + " { left: " + px(left) + "; top: " + px(top) + "; width: " +
-           px(row.rect.width) + "; height: " + px(row.rect.height) + ";";
+    out += "#" + std::string(calculator::controlName(facts.id)) + " { " +
+           placed({left, top, row.rect.width, row.rect.height});
     switch (row.face) {
       case ControlLayout::Face::System: out += " font-family: var(--system-face);"; break;
       case ControlLayout::Face::Courier: out += " font-family: var(--fixed-face);"; break;
@@ -234,11 +310,7 @@ std::string css() {
     if (row.face != ControlLayout::Face::None) out += " font-size: " + px(row.points) + ";";
     out += row.bold ? " font-weight: bold;" : " font-weight: normal;";
     if (row.italic) out += " font-style: italic;";
-    if (row.color) {
-      const ControlLayout::Rgb color = readableOnWhite(*row.color);
-      out += " color: rgb(" + std::to_string(color.red) + ", " + std::to_string(color.green) + ", " +
-             std::to_string(color.blue) + ");";
-    }
+    if (row.color) out += " color: " + rgb(*row.color) + ";";
     if (row.alignment == ControlLayout::Alignment::Centre) out += " text-align: center; justify-content: center;";
     out += " }\n";
   }

@@ -1,7 +1,7 @@
 // What the web page calls in the module: the calculator form's events, by
 // control code (the order of calculator::Control), as the desktop window
-// delivers them. sumora.js calls sumora_open once, then the rest as events
-// happen.
+// delivers them. The page's page/bridge.js calls sumora_open once, then the
+// rest as events happen.
 #include <cstddef>
 #include <optional>
 #include <string>

@@ -4,7 +4,7 @@
 
 namespace {
 
-// The page's side, in sumora.js. Texts cross as UTF-8: a pointer into the
+// The page's side, in page/view.js. Texts cross as UTF-8: a pointer into the
 // module's memory and a length in bytes.
 #define SUMORA_IMPORT(name) __attribute__((import_module("sumora"), import_name(name)))
 extern "C" {

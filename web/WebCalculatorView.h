@@ -8,7 +8,7 @@
 namespace web {
 
 // The calculator view of the web page: each operation is carried out on the
-// page's element of the same name by sumora.js, which the module imports.
+// page's element of the same name by page/view.js, which the module imports.
 // Setting an input field's text raises its TextChange there, as a user's
 // edit does.
 class WebCalculatorView final : public calculator::CalculatorView {

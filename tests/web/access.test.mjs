@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { describe, test } from 'node:test';
 
-import { openCalculator, openPage, sharedSiteAndBrowser } from './harness.mjs';
+import { calculateT, sharedSiteAndBrowser } from './harness.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
@@ -17,40 +17,33 @@ async function violations(page) {
   return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
 }
 
-async function withResult(page) {
-  await page.getByRole('radio', { name: 't', exact: true }).click();
-  await page.keyboard.type('10');
-  await page.getByRole('textbox', { name: 'Value of the test statistic' }).fill('2.228');
-  await page.getByRole('button', { name: 'Calculate' }).click();
-}
-
 describe('axe-core finds no violation', () => {
   const STATES = {
-    'the splash': async () => openPage(shared.browser, shared.site.url),
+    'the splash': async () => shared.openPage(),
     'the calculator with a result': async () => {
-      const page = await openCalculator(shared.browser, shared.site.url);
-      await withResult(page);
+      const page = await shared.openCalculator();
+      await calculateT(page);
       return page;
     },
     'the message box': async () => {
-      const page = await openCalculator(shared.browser, shared.site.url);
+      const page = await shared.openCalculator();
       await page.getByRole('button', { name: 'Calculate' }).click();
       await page.getByRole('alertdialog').waitFor();
       return page;
     },
     'the Information window': async () => {
-      const page = await openCalculator(shared.browser, shared.site.url);
+      const page = await shared.openCalculator();
       await page.getByRole('button', { name: 'Information', exact: true }).click();
       return page;
     },
     'an open menu': async () => {
-      const page = await openCalculator(shared.browser, shared.site.url);
+      const page = await shared.openCalculator();
       await page.getByRole('menuitem', { name: 'Edit' }).click();
       return page;
     },
     'a dark theme': async () => {
-      const page = await openCalculator(shared.browser, shared.site.url, { colorScheme: 'dark' });
-      await withResult(page);
+      const page = await shared.openCalculator({ colorScheme: 'dark' });
+      await calculateT(page);
       await page.getByRole('menuitem', { name: 'File' }).click();
       return page;
     },
@@ -59,13 +52,12 @@ describe('axe-core finds no violation', () => {
     test(state, async () => {
       const page = await reach();
       assert.deepEqual(await violations(page), []);
-      await page.context().close();
     });
   }
 });
 
 test('controls carry the desktop\'s roles and names', async () => {
-  const page = await openCalculator(shared.browser, shared.site.url);
+  const page = await shared.openCalculator();
   await page.getByRole('radio', { name: 'F', exact: true }).click();
   await page.getByRole('textbox', { name: 'Value of the test statistic' }).fill('2');
   await page.getByRole('textbox', { name: 'Degrees of freedom', exact: true }).fill('3');
@@ -83,21 +75,22 @@ test('controls carry the desktop\'s roles and names', async () => {
   assert.deepEqual(ids, ['dfBox', 'df1Edit', 'df2Edit', 'df1Text', 'df2Text', 'Ntext', 'Dtext', 'testBox', 'ZBtn',
     'TBtn', 'FBtn', 'XBtn', 'CalcBtn', 'ClearBtn', 'Canvas1', 'Canvas2', 'Canvas3', 'StaticText1', 'zEdit',
     'pText', 'pEdit', 'TailText', 'Separator1', 'Label1']);
-  await page.context().close();
 });
 
 test('the result is announced with its meaning, and withdrawn with it', async () => {
-  const page = await openCalculator(shared.browser, shared.site.url);
+  const page = await shared.openCalculator();
   const status = page.getByRole('status');
-  await withResult(page);
+  await calculateT(page);
+  const description = () => page.locator('#pEdit').getAttribute('aria-description');
   assert.equal(await status.textContent(), 'p .0500, two-tailed');
-  assert.equal(await page.getByRole('textbox', { name: 'p', exact: true }).getAttribute('aria-description'), 'two-tailed');
+  assert.equal(await description(), 'two-tailed');
   await page.getByRole('textbox', { name: 'Value of the test statistic' }).press('1');
   assert.equal(await status.textContent(), '');
+  assert.equal(await description(), null);
   await page.getByRole('radio', { name: 'Chi-Square' }).click();
   await page.keyboard.type('10');
   await page.getByRole('textbox', { name: 'Value of the test statistic' }).fill('18.307');
   await page.keyboard.press('Enter');
   assert.equal(await status.textContent(), 'p .0500');
-  await page.context().close();
+  assert.equal(await description(), null);
 });

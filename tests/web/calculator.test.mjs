@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
-import { beeps, openCalculator, sharedSiteAndBrowser, shown, value } from './harness.mjs';
+import { sharedSiteAndBrowser, shown, value } from './harness.mjs';
 
 const shared = sharedSiteAndBrowser();
 
@@ -20,7 +20,7 @@ const RESULTS = [
 describe('results', () => {
   for (const row of RESULTS) {
     test(`${row.test} ${[...row.dfs, row.statistic].join(' ')} gives ${row.p}`, async () => {
-      const page = await openCalculator(shared.browser, shared.site.url);
+      const page = await shared.openCalculator();
       await page.getByRole('radio', { name: row.test, exact: true }).click();
       // The choice puts the focus in the first field: type straight away.
       for (const df of row.dfs) {
@@ -35,7 +35,6 @@ describe('results', () => {
       assert.equal(await page.locator('#announcement').textContent(),
         `p ${row.p}${row.twoTailed ? ', two-tailed' : ''}`);
       assert.deepEqual(page.errors, []);
-      await page.context().close();
     });
   }
 });

@@ -7,7 +7,7 @@ import { extname, join, normalize, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createGzip } from 'node:zlib';
 
-import { after, before } from 'node:test';
+import { after, afterEach, before } from 'node:test';
 
 import { chromium } from 'playwright-core';
 
@@ -78,10 +78,12 @@ function countBeeps() {
 }
 
 // A fresh context and page on the site, its clock held so that the splash's
-// 4000 ms pass when a test says.
+// 4000 ms pass when a test says. The context goes into `opened` (a Set),
+// where one is given, as soon as it exists.
 export async function openPage(browser, url, options = {}) {
-  const { clock = true, ...contextOptions } = options;
+  const { clock = true, opened, ...contextOptions } = options;
   const context = await browser.newContext({ viewport: { width: 800, height: 600 }, ...contextOptions });
+  opened?.add(context);
   await context.addInitScript(countBeeps);
   const page = await context.newPage();
   const errors = [];
@@ -110,14 +112,36 @@ export const beeps = (page) => page.evaluate(() => window.beeps);
 export const value = (page, id) => page.locator(`#${id}`).inputValue();
 export const shown = (page, id) => page.locator(`#${id}`).isVisible();
 
+// The session the screens, the accessibility checks and the README's
+// screenshot share: t, 10 degrees of freedom, 2.228, Calculate. Returns the
+// result (".0500").
+export async function calculateT(page) {
+  await page.getByRole('radio', { name: 't', exact: true }).click();
+  await page.keyboard.type('10');
+  await page.getByRole('textbox', { name: 'Value of the test statistic' }).fill('2.228');
+  await page.getByRole('button', { name: 'Calculate' }).click();
+  return value(page, 'pEdit');
+}
+
 // The site served and a browser launched for the tests of one file: the
 // returned object's `site` and `browser` are set before the first test and
-// closed after the last.
+// closed after the last. Its `openPage` and `openCalculator` open pages on
+// the site whose contexts close after each test, whatever its outcome.
 export function sharedSiteAndBrowser() {
-  const shared = { site: null, browser: null };
+  const opened = new Set();
+  const shared = {
+    site: null,
+    browser: null,
+    openPage: (options = {}) => openPage(shared.browser, shared.site.url, { ...options, opened }),
+    openCalculator: (options = {}) => openCalculator(shared.browser, shared.site.url, { ...options, opened }),
+  };
   before(async () => {
     shared.site = await serveSite();
     shared.browser = await launch();
+  });
+  afterEach(async () => {
+    await Promise.all([...opened].map((context) => context.close()));
+    opened.clear();
   });
   after(async () => {
     await shared.browser?.close();

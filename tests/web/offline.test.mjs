@@ -32,7 +32,7 @@ test('after one visit the page works with its server stopped', async () => {
   });
   assert.equal(cached.names.length, 1);
   assert.equal(cached.names[0], cacheName(siteDir));
-  for (const file of ['/', '/index.html', '/sumora.js', '/sumora.wasm', '/sumora.css', '/Curve@2x.png', '/q36.png',
+  for (const file of ['/', '/index.html', '/main.js', '/sumora.wasm', '/sumora.css', '/Curve@2x.png', '/q36.png',
     '/manifest.webmanifest', '/icons/sumora-256.png']) {
     assert.ok(cached.files.includes(file), file);
   }

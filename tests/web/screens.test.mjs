@@ -2,17 +2,9 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { openCalculator, sharedSiteAndBrowser, value } from './harness.mjs';
+import { calculateT, sharedSiteAndBrowser, value } from './harness.mjs';
 
 const shared = sharedSiteAndBrowser();
-
-async function calculateT(page) {
-  await page.getByRole('radio', { name: 't', exact: true }).click();
-  await page.keyboard.type('10');
-  await page.getByRole('textbox', { name: 'Value of the test statistic' }).fill('2.228');
-  await page.getByRole('button', { name: 'Calculate' }).click();
-  return value(page, 'pEdit');
-}
 
 // The whole window within the viewport, evenly scaled, nothing sideways.
 async function fits(page) {
@@ -28,35 +20,32 @@ async function fits(page) {
 }
 
 test('a 360 x 640 phone: the window scales down evenly to fit and still works', async () => {
-  const page = await openCalculator(shared.browser, shared.site.url, { viewport: { width: 360, height: 640 }, hasTouch: true });
+  const page = await shared.openCalculator({ viewport: { width: 360, height: 640 }, hasTouch: true });
   assert.deepEqual(await fits(page), { inside: true, sideways: false, aspect: 1.5 });
   assert.equal(await calculateT(page), '.0500');
   await page.getByRole('button', { name: 'Information', exact: true }).tap();
   assert.equal(await page.locator('#Qwindow').isVisible(), true);
-  await page.context().close();
 });
 
 test('200 % browser zoom: half the CSS pixels at twice the density, still usable', async () => {
-  const page = await openCalculator(shared.browser, shared.site.url, { viewport: { width: 640, height: 400 }, deviceScaleFactor: 2 });
+  const page = await shared.openCalculator({ viewport: { width: 640, height: 400 }, deviceScaleFactor: 2 });
   assert.deepEqual(await fits(page), { inside: true, sideways: false, aspect: 1.5 });
   assert.equal(await calculateT(page), '.0500');
   await page.getByRole('menuitem', { name: 'Edit' }).click();
   assert.equal(await page.getByRole('menuitem', { name: 'About Sumora' }).isVisible(), true);
-  await page.context().close();
 });
 
 test('high-density screens get the @2x pictures', async () => {
   for (const [scale, suffix] of [[1, '.png'], [2, '@2x.png']]) {
-    const page = await openCalculator(shared.browser, shared.site.url, { deviceScaleFactor: scale });
+    const page = await shared.openCalculator({ deviceScaleFactor: scale });
     const sources = await page.locator('#content img').evaluateAll((images) => images.map((i) => i.currentSrc));
     assert.equal(sources.length, 3);
     for (const source of sources) assert.ok(source.endsWith(suffix) && (scale === 2 || !source.includes('@2x')), source);
-    await page.context().close();
   }
 });
 
 test('a dark theme: the menu bar follows it, the window keeps its own light colours', async () => {
-  const page = await openCalculator(shared.browser, shared.site.url, { colorScheme: 'dark' });
+  const page = await shared.openCalculator({ colorScheme: 'dark' });
   await calculateT(page);
   const colours = await page.evaluate(() => Object.fromEntries(['Menu', 'content', 'df1Edit', 'pEdit', 'Qfld', 'TailText']
     .map((id) => {
@@ -68,16 +57,39 @@ test('a dark theme: the menu bar follows it, the window keeps its own light colo
   assert.deepEqual(colours.df1Edit, ['rgb(255, 255, 255)', 'rgb(0, 0, 0)']);
   assert.deepEqual(colours.pEdit, ['rgb(255, 255, 255)', 'rgb(200, 0, 0)']);
   assert.equal(colours.TailText[1], 'rgb(118, 118, 118)');
-  await page.context().close();
 });
 
 test('numbers are written with a point in a German browser', async () => {
-  const page = await openCalculator(shared.browser, shared.site.url, { locale: 'de-DE' });
+  const page = await shared.openCalculator({ locale: 'de-DE' });
   assert.equal(await page.evaluate(() => navigator.language), 'de-DE');
   assert.equal(await calculateT(page), '.0500');
   await page.getByRole('textbox', { name: 'Value of the test statistic' }).fill('2,5');
   await page.getByRole('button', { name: 'Calculate' }).click();
   // The comma is refused as it is on the desktop, whatever the language.
   assert.equal(await value(page, 'zEdit'), '25');
-  await page.context().close();
+});
+
+test('at full size the windows keep the desktop\'s sizes, and the splash its place and credit', async () => {
+  const page = await shared.openCalculator();
+  await page.getByRole('button', { name: 'Information', exact: true }).click();
+  await page.locator('#Canvas2').focus();  // About belongs to the calculator window
+  await page.getByRole('menuitem', { name: 'Edit' }).click();
+  await page.getByRole('menuitem', { name: 'About Sumora' }).click();
+  // Left, top, width and height on the stage (the calculator window).
+  const boxes = await page.evaluate(() => {
+    const stage = document.getElementById('stage').getBoundingClientRect();
+    return Object.fromEntries(['stage', 'content', 'SplashWnd', 'Qwindow', 'Qfld'].map((id) => {
+      const box = document.getElementById(id).getBoundingClientRect();
+      return [id, [box.left - stage.left, box.top - stage.top, box.width, box.height]];
+    }));
+  });
+  assert.deepEqual(boxes, {
+    stage: [0, 0, 602, 426],
+    content: [1, 25, 600, 400],
+    SplashWnd: [125, 124, 350, 200],
+    Qwindow: [110, 0, 477, 424],
+    Qfld: [111, 25, 475, 398],
+  });
+  assert.deepEqual(await page.locator('.splash-credit').evaluate((credit) =>
+    [getComputedStyle(credit).fontSize, getComputedStyle(credit).color]), ['11px', 'rgb(153, 0, 2)']);
 });

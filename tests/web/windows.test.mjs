@@ -1,12 +1,22 @@
 // The page's windows, menus, message box and keyboard, as on the desktop.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
 
-import { beeps, openCalculator, openPage, sharedSiteAndBrowser, shown, SPLASH_MS, value } from './harness.mjs';
+import { beeps, sharedSiteAndBrowser, shown, SPLASH_MS, value } from './harness.mjs';
 
 const shared = sharedSiteAndBrowser();
 
 const focused = (page) => page.evaluate(() => document.activeElement?.id ?? '');
+
+// The messages the calculator may show, by name, as the desktop's tests
+// read them too.
+const MESSAGES = new Map(JSON.parse(readFileSync(new URL('../support/messages.json', import.meta.url), 'utf8'))
+  .messages.map(({ name, text }) => [name, text]));
+function message(name) {
+  assert.ok(MESSAGES.has(name), `no message ${name} in tests/support/messages.json`);
+  return MESSAGES.get(name);
+}
 
 async function choose(page, test) {
   await page.getByRole('radio', { name: test, exact: true }).click();
@@ -14,7 +24,7 @@ async function choose(page, test) {
 
 describe('the splash', () => {
   test('is shown alone for 4000 ms, then the calculator', async () => {
-    const page = await openPage(shared.browser, shared.site.url);
+    const page = await shared.openPage();
     assert.equal(await shown(page, 'SplashWnd'), true);
     assert.equal(await shown(page, 'MainWnd'), false);
     await page.clock.runFor(SPLASH_MS - 1);
@@ -24,12 +34,11 @@ describe('the splash', () => {
     await page.locator('#MainWnd').waitFor();
     assert.equal(await shown(page, 'SplashWnd'), false);
     assert.equal(await focused(page), 'ZBtn');
-    await page.context().close();
   });
 
   for (const how of ['click', 'key']) {
     test(`a ${how} hides it early, and the calculator still comes at 4000 ms`, async () => {
-      const page = await openPage(shared.browser, shared.site.url);
+      const page = await shared.openPage();
       await page.clock.runFor(1000);
       if (how === 'click') await page.locator('#SplashWnd').click();
       else await page.keyboard.press('x');
@@ -40,12 +49,11 @@ describe('the splash', () => {
       await page.clock.runFor(1);
       await page.locator('#MainWnd').waitFor();
       assert.equal(await beeps(page), 0);
-      await page.context().close();
     });
   }
 
   test('About shows it again until a click, and changes nothing else', async () => {
-    const page = await openCalculator(shared.browser, shared.site.url);
+    const page = await shared.openCalculator();
     await choose(page, 't');
     await page.keyboard.type('10');
     await page.locator('#zEdit').fill('2.228');
@@ -59,13 +67,12 @@ describe('the splash', () => {
     assert.equal(await shown(page, 'SplashWnd'), false);
     assert.deepEqual([await value(page, 'df1Edit'), await value(page, 'zEdit'), await value(page, 'pEdit')],
       ['10', '2.228', '.0500']);
-    await page.context().close();
   });
 });
 
 describe('the calculator window', () => {
   test('a refused key beeps once and leaves the field as it was', async () => {
-    const page = await openCalculator(shared.browser, shared.site.url);
+    const page = await shared.openCalculator();
     await choose(page, 't');
     await page.keyboard.type('1');
     await page.keyboard.press('a');
@@ -82,11 +89,10 @@ describe('the calculator window', () => {
     await page.keyboard.press('x');
     assert.equal(await beeps(page), 2);
     assert.equal(await value(page, 'pEdit'), '.2952');
-    await page.context().close();
   });
 
   test('the length limits hold', async () => {
-    const page = await openCalculator(shared.browser, shared.site.url);
+    const page = await shared.openCalculator();
     await choose(page, 'F');
     await page.keyboard.type('123456');
     await page.locator('#zEdit').focus();
@@ -94,27 +100,26 @@ describe('the calculator window', () => {
     assert.deepEqual([await value(page, 'df1Edit'), await value(page, 'zEdit')], ['1234', '1234567']);
     assert.deepEqual(await page.evaluate(() => ['df1Edit', 'df2Edit', 'zEdit', 'pEdit']
       .map((id) => document.getElementById(id).maxLength)), [4, 4, 7, 9]);
-    await page.context().close();
   });
 
   // The checks in their order: the first that fails is the one shown, and
   // nothing changes but the focus.
   const CHECKS = [
-    { test: null, dfs: [], statistic: null, message: 'No test statistic selected. Select Z, t, F, or Chi-Square' },
-    { test: 'Z', dfs: [], statistic: '', message: 'Enter a Z value.' },
-    { test: 'Z', dfs: [], statistic: '9.5', message: 'Z values should range from -9 to 9.' },
-    { test: 't', dfs: [''], statistic: '', message: 'Degrees of freedom should range from 1 to 9999.' },
-    { test: 't', dfs: ['5'], statistic: '', message: 'Enter a t value.' },
-    { test: 't', dfs: ['5'], statistic: '-1', message: 't values should range from 0 to 999.' },
-    { test: 'F', dfs: ['0', ''], statistic: '', message: 'Numerator degrees of freedom should range from 1 to 9999.' },
-    { test: 'F', dfs: ['3', ''], statistic: '', message: 'Denominator degrees of freedom should range from 1 to 9999.' },
-    { test: 'F', dfs: ['3', '4'], statistic: '', message: 'Enter an F value.' },
-    { test: 'F', dfs: ['3', '4'], statistic: '.5', message: 'F values should range from 1 to 9999' },
-    { test: 'Chi-Square', dfs: ['3'], statistic: '', message: 'Enter a Chi-Square value.' },
-    { test: 'Chi-Square', dfs: ['3'], statistic: '10000', message: 'Chi-Square values should range from 0 to 9999.' },
+    { test: null, dfs: [], statistic: null, message: 'NoTest' },
+    { test: 'Z', dfs: [], statistic: '', message: 'EnterZ' },
+    { test: 'Z', dfs: [], statistic: '9.5', message: 'ZRange' },
+    { test: 't', dfs: [''], statistic: '', message: 'DfRange' },
+    { test: 't', dfs: ['5'], statistic: '', message: 'EnterT' },
+    { test: 't', dfs: ['5'], statistic: '-1', message: 'TRange' },
+    { test: 'F', dfs: ['0', ''], statistic: '', message: 'NumeratorRange' },
+    { test: 'F', dfs: ['3', ''], statistic: '', message: 'DenominatorRange' },
+    { test: 'F', dfs: ['3', '4'], statistic: '', message: 'EnterF' },
+    { test: 'F', dfs: ['3', '4'], statistic: '.5', message: 'FRange' },
+    { test: 'Chi-Square', dfs: ['3'], statistic: '', message: 'EnterChi' },
+    { test: 'Chi-Square', dfs: ['3'], statistic: '10000', message: 'ChiRange' },
   ];
   test('a failed check shows its message in a modal box, and Return or Escape closes it', async () => {
-    const page = await openCalculator(shared.browser, shared.site.url);
+    const page = await shared.openCalculator();
     for (const [index, row] of CHECKS.entries()) {
       if (row.test !== null) await choose(page, row.test);
       for (const [i, df] of row.dfs.entries()) await page.locator(i === 0 ? '#df1Edit' : '#df2Edit').fill(df);
@@ -124,7 +129,7 @@ describe('the calculator window', () => {
       await page.getByRole('button', { name: 'Calculate' }).click();
       const box = page.getByRole('alertdialog');
       assert.equal(await box.isVisible(), true, row.message);
-      assert.equal(await page.locator('#MessageText').textContent(), row.message);
+      assert.equal(await page.locator('#MessageText').textContent(), message(row.message));
       // Modal: a click on the window behind it reaches nothing.
       await page.locator('#ClearBtn').click({ force: true, timeout: 2000 }).catch(() => {});
       assert.equal(await box.isVisible(), true);
@@ -137,11 +142,10 @@ describe('the calculator window', () => {
       assert.equal(await focused(page), row.test === null ? 'CalcBtn' : 'zEdit', row.message);
     }
     assert.equal(await beeps(page), 0);
-    await page.context().close();
   });
 
   test('Clear returns the form to no test', async () => {
-    const page = await openCalculator(shared.browser, shared.site.url);
+    const page = await shared.openCalculator();
     await choose(page, 'F');
     await page.keyboard.type('3');
     await page.locator('#df2Edit').fill('4');
@@ -156,14 +160,12 @@ describe('the calculator window', () => {
     assert.equal(await page.locator('[role="radio"][aria-checked="true"]').count(), 0);
     assert.deepEqual([await value(page, 'zEdit'), await value(page, 'pEdit')], ['', '']);
     await page.getByRole('button', { name: 'Calculate' }).click();
-    assert.equal(await page.locator('#MessageText').textContent(),
-      'No test statistic selected. Select Z, t, F, or Chi-Square');
+    assert.equal(await page.locator('#MessageText').textContent(), message('NoTest'));
     await page.keyboard.press('Enter');
-    await page.context().close();
   });
 
   test('the Information window: the same text, not modal, one at a time, edits gone once closed', async () => {
-    const page = await openCalculator(shared.browser, shared.site.url);
+    const page = await shared.openCalculator();
     await page.getByRole('button', { name: 'Information', exact: true }).click();
     const text = page.getByRole('textbox', { name: 'Information' });
     assert.equal(await shown(page, 'Qwindow'), true);
@@ -192,13 +194,12 @@ describe('the calculator window', () => {
     // It scrolls vertically, never sideways: long lines wrap.
     assert.deepEqual(await text.evaluate((area) => [getComputedStyle(area).overflowY, area.scrollWidth <= area.clientWidth]),
       ['scroll', true]);
-    await page.context().close();
   });
 });
 
 describe('the menu bar', () => {
   test('File and Edit hold the desktop\'s entries and shortcuts', async () => {
-    const page = await openCalculator(shared.browser, shared.site.url);
+    const page = await shared.openCalculator();
     const entries = (menu) => page.locator(`[role="menu"][aria-label="${menu}"] > *`).evaluateAll((items) =>
       items.map((item) => [item.getAttribute('role'), item.firstChild?.textContent ?? '',
         item.getAttribute('aria-keyshortcuts') ?? '']));
@@ -210,11 +211,10 @@ describe('the menu bar', () => {
       ['menuitem', 'Undo', 'Control+Z'], ['separator', '', ''], ['menuitem', 'Cut', 'Control+X'],
       ['menuitem', 'Copy', 'Control+C'], ['menuitem', 'Paste', 'Control+V'], ['menuitem', 'Clear', ''],
       ['menuitem', 'About Sumora', '']]);
-    await page.context().close();
   });
 
   test('the edit commands act on the focused field; Edit > Clear never clears the form', async () => {
-    const page = await openCalculator(shared.browser, shared.site.url, { permissions: ['clipboard-read', 'clipboard-write'] });
+    const page = await shared.openCalculator({ permissions: ['clipboard-read', 'clipboard-write'] });
     await choose(page, 'F');
     await page.keyboard.type('12');
     await page.keyboard.press('Shift+Home');
@@ -246,11 +246,62 @@ describe('the menu bar', () => {
     await page.getByRole('menuitem', { name: 'Edit' }).click();
     assert.equal(await page.getByRole('menuitem', { name: 'About Sumora' }).getAttribute('aria-disabled'), 'true');
     await page.keyboard.press('Escape');
-    await page.context().close();
   });
 
+  // Which entries are enabled, by where the focus was when the menu opened.
+  // Quit is always enabled; Undo and Paste wherever the field takes edits,
+  // since the page can know neither the field's undo nor the clipboard.
+  const ENABLED = {
+    'an empty field': {
+      reach: (page) => choose(page, 'F'),
+      on: ['Quit', 'Undo', 'Paste', 'About Sumora'],
+    },
+    'a field with text selected': {
+      reach: async (page) => {
+        await choose(page, 'F');
+        await page.keyboard.type('12');
+        await page.keyboard.press('Shift+Home');
+      },
+      on: ['Quit', 'Undo', 'Cut', 'Copy', 'Paste', 'Clear', 'About Sumora'],
+    },
+    'the read-only result, selected': {
+      reach: async (page) => {
+        await choose(page, 'Z');
+        await page.keyboard.type('1.96');
+        await page.keyboard.press('Enter');
+        await page.locator('#pEdit').selectText();
+      },
+      on: ['Quit', 'Copy', 'About Sumora'],
+    },
+    'a push button': {
+      reach: (page) => page.locator('#CalcBtn').focus(),
+      on: ['Quit', 'About Sumora'],
+    },
+    'the Information text, selected': {
+      reach: async (page) => {
+        await page.getByRole('button', { name: 'Information', exact: true }).click();
+        await page.locator('#Qfld').selectText();
+      },
+      on: ['Quit', 'Undo', 'Cut', 'Copy', 'Paste', 'Clear'],
+    },
+    'no control, after a click on a picture': {
+      reach: (page) => page.locator('#Canvas1').click(),
+      on: ['Quit'],
+    },
+  };
+  for (const [where, { reach, on }] of Object.entries(ENABLED)) {
+    test(`enabled entries with the focus on ${where}`, async () => {
+      const page = await shared.openCalculator();
+      await reach(page);
+      await page.getByRole('menuitem', { name: 'Edit' }).click();
+      const enabled = await page.locator('#Menu [role="menu"] [role="menuitem"]').evaluateAll((items) => items
+        .filter((item) => item.getAttribute('aria-disabled') === 'false').map((item) => item.firstChild.textContent));
+      assert.deepEqual(enabled, on);
+    });
+  }
+
   test('works from the keyboard: F10, arrows, Return and Escape', async () => {
-    const page = await openCalculator(shared.browser, shared.site.url);
+    const page = await shared.openCalculator();
     await choose(page, 'Z');
     await page.keyboard.press('F10');
     assert.equal(await focused(page), 'UntitledMenu2');
@@ -272,12 +323,11 @@ describe('the menu bar', () => {
     await page.keyboard.press('Space');
     assert.equal(await shown(page, 'SplashWnd'), false);
     assert.equal(await focused(page), 'zEdit');
-    await page.context().close();
   });
 
   for (const how of ['Ctrl+Q', 'File > Quit']) {
     test(`${how} closes every window`, async () => {
-      const page = await openCalculator(shared.browser, shared.site.url);
+      const page = await shared.openCalculator();
       await page.getByRole('button', { name: 'Information', exact: true }).click();
       if (how === 'Ctrl+Q') {
         await page.keyboard.press('Control+Q');
@@ -289,13 +339,12 @@ describe('the menu bar', () => {
       assert.equal(await shown(page, 'Ended'), true);
       await page.getByRole('button', { name: 'Start Sumora again' }).click();
       await page.locator('#SplashWnd').waitFor();
-      await page.context().close();
     });
   }
 });
 
 test('the whole flow from the keyboard alone', async () => {
-  const page = await openCalculator(shared.browser, shared.site.url);
+  const page = await shared.openCalculator();
   const key = (name) => page.keyboard.press(name);
   await key('Space');  // Z, which has the focus
   assert.equal(await focused(page), 'zEdit');
@@ -325,5 +374,4 @@ test('the whole flow from the keyboard alone', async () => {
   assert.equal(await page.locator('[role="radio"][aria-checked="true"]').count(), 0);
   await key('Control+Q');
   assert.equal(await shown(page, 'Ended'), true);
-  await page.context().close();
 });

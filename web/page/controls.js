@@ -1,0 +1,72 @@
+// The calculator window's own controls: the test group, the push buttons,
+// the information picture and Return, carried to the form in sumora.wasm as
+// the desktop window carries their events.
+import { byId, codeOf } from './dom.js';
+
+export function calculatorControls({ sumora, openInformation }) {
+  const radios = ['ZBtn', 'TBtn', 'FBtn', 'XBtn'].map(byId);
+  const calculate = byId('CalcBtn');
+  const clear = byId('ClearBtn');
+  const information = byId('Canvas2');
+  const action = (element) => sumora.action(codeOf(element));
+  const isChosen = (radio) => radio.getAttribute('aria-checked') === 'true';
+
+  // One Tab stop in the test group: the chosen test, or Z before any choice.
+  function updateTabStop() {
+    const chosen = radios.find(isChosen);
+    for (const radio of radios) radio.tabIndex = radio === (chosen ?? radios[0]) ? 0 : -1;
+  }
+
+  function choose(radio) {
+    for (const other of radios) other.setAttribute('aria-checked', String(other === radio));
+    updateTabStop();
+    action(radio);
+  }
+
+  for (const radio of radios) {
+    radio.addEventListener('click', () => choose(radio));
+    radio.addEventListener('keydown', (event) => {
+      if (event.key === ' ') {
+        event.preventDefault();
+        choose(radio);
+        return;
+      }
+      const step = { ArrowDown: 1, ArrowUp: -1 }[event.key];
+      if (event.key === 'ArrowLeft' || event.key === 'ArrowRight') event.preventDefault();
+      if (step === undefined) return;
+      event.preventDefault();
+      // The buttons stand in a column: Up and Down reach a neighbour, and
+      // choose it once a test is chosen; the choice puts the focus in its
+      // first field, as every other route does.
+      const next = radios[radios.indexOf(radio) + step];
+      if (next === undefined) return;
+      if (radios.some(isChosen)) choose(next);
+      else next.focus();
+    });
+  }
+  calculate.addEventListener('click', () => action(calculate));
+  clear.addEventListener('click', () => action(clear));
+
+  information.addEventListener('mousedown', (event) => {
+    event.preventDefault();
+    openInformation();
+  });
+  information.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' || event.key === ' ') {
+      event.preventDefault();
+      event.stopPropagation();
+      openInformation();
+    }
+  });
+
+  // Return anywhere in the window runs Calculate; a focused push button
+  // takes it itself.
+  byId('content').addEventListener('keydown', (event) => {
+    if (event.key !== 'Enter' || event.target.tagName === 'BUTTON' || event.isComposing) return;
+    event.preventDefault();
+    action(calculate);
+  });
+
+  updateTabStop();
+  return { updateTabStop, focusFirstTest: () => radios[0].focus() };
+}

@@ -1,0 +1,192 @@
+// The menu bar, as ARIA has it: File and Edit by mouse and keyboard, F10 or
+// Alt alone to reach it, Ctrl+Q to quit. Each item the program enables
+// carries its rule in the page (data-enabled-when: conditions that must all
+// hold), checked against the control that had the focus when a menu opened;
+// the edit commands act on that control.
+import { byId, hasSelection, isEditable, isShown } from './dom.js';
+
+export function menuBar({ windows, paste }) {
+  const bar = byId('Menu');
+  const titles = [...bar.querySelectorAll('[aria-haspopup]')];
+  let focusBeforeMenu = null;  // the control the edit commands act on
+  let altAlone = false;        // Alt is down with no other key since
+
+  const popupOf = (title) => title.nextElementSibling;
+  const itemsOf = (title) => [...popupOf(title).querySelectorAll('[role="menuitem"]')];
+  const isOpen = (title) => title.getAttribute('aria-expanded') === 'true';
+
+  // Which conditions hold now, on the control that had the focus.
+  function conditions(target) {
+    return {
+      editable: isEditable(target),
+      selection: hasSelection(target),
+      // A page cannot tell whether a field has an edit to undo, nor read the
+      // clipboard before the user pastes: both count as holding, so that
+      // Undo and Paste are enabled wherever the field takes edits.
+      'undo-available': true,
+      'clipboard-text': true,
+      'calculator-active': windows.isCalculatorActive(target),
+    };
+  }
+
+  function refreshEnabledStates() {
+    const now = conditions(focusBeforeMenu);
+    for (const item of bar.querySelectorAll('[data-enabled-when]')) {
+      const rule = item.dataset.enabledWhen.split(' ').filter(Boolean);
+      item.setAttribute('aria-disabled', String(!rule.every((condition) => now[condition] === true)));
+    }
+  }
+
+  function rememberFocus() {
+    const active = document.activeElement;
+    focusBeforeMenu = active && !bar.contains(active) ? active : null;
+  }
+
+  function openMenu(title, focusItem) {
+    if (focusBeforeMenu === null) rememberFocus();
+    for (const other of titles) if (other !== title) closeMenu(other);
+    refreshEnabledStates();
+    title.setAttribute('aria-expanded', 'true');
+    popupOf(title).hidden = false;
+    if (focusItem) itemsOf(title)[0]?.focus();
+    else title.focus();
+  }
+
+  function closeMenu(title) {
+    title.setAttribute('aria-expanded', 'false');
+    popupOf(title).hidden = true;
+  }
+
+  function closeMenus(restoreFocus) {
+    for (const title of titles) closeMenu(title);
+    const back = focusBeforeMenu;
+    focusBeforeMenu = null;
+    if (restoreFocus && back && isShown(back)) back.focus();
+    else if (restoreFocus && bar.contains(document.activeElement)) document.activeElement.blur();
+  }
+
+  function focusMenuBar() {
+    rememberFocus();
+    titles[0].focus();
+  }
+
+  function quit() {
+    if (windows.ended) return;
+    closeMenus(false);
+    windows.quit();
+  }
+
+  function runCommand(item) {
+    if (item.getAttribute('aria-disabled') === 'true') return undefined;
+    const target = focusBeforeMenu;
+    closeMenus(true);
+    switch (item.id) {
+      case 'FileQuit': return quit();
+      case 'About': return windows.showSplash();
+      case 'EditUndo': return void document.execCommand('undo');
+      case 'EditCut': return void document.execCommand('cut');
+      case 'EditCopy': return void document.execCommand('copy');
+      case 'EditClear': return void document.execCommand('delete');
+      case 'EditPaste': return paste(target);
+      default: return undefined;
+    }
+  }
+
+  for (const title of titles) {
+    title.addEventListener('mousedown', (event) => {
+      event.preventDefault();
+      if (isOpen(title)) closeMenus(true);
+      else openMenu(title, false);
+    });
+    for (const item of itemsOf(title)) {
+      item.addEventListener('mousedown', (event) => event.preventDefault());
+      item.addEventListener('click', () => runCommand(item));
+      item.addEventListener('mouseenter', () => item.focus());
+    }
+  }
+  bar.addEventListener('mouseover', (event) => {
+    const title = event.target.closest('[aria-haspopup]');
+    const open = titles.find(isOpen);
+    if (title && open && title !== open) openMenu(title, false);
+  });
+
+  bar.addEventListener('keydown', (event) => {
+    const title = titles.find((t) => t === event.target || popupOf(t).contains(event.target));
+    if (title === undefined) return;
+    const inPopup = event.target !== title;
+    const items = itemsOf(title);
+    const index = titles.indexOf(title);
+    const neighbour = (step) => titles[(index + step + titles.length) % titles.length];
+    switch (event.key) {
+      case 'ArrowRight':
+      case 'ArrowLeft': {
+        const next = neighbour(event.key === 'ArrowRight' ? 1 : -1);
+        if (inPopup || isOpen(title)) openMenu(next, inPopup);
+        else next.focus();
+        break;
+      }
+      case 'ArrowDown':
+      case 'ArrowUp':
+        if (!inPopup) {
+          openMenu(title, true);
+          if (event.key === 'ArrowUp') items.at(-1)?.focus();
+        } else {
+          const step = event.key === 'ArrowDown' ? 1 : -1;
+          items[(items.indexOf(event.target) + step + items.length) % items.length].focus();
+        }
+        break;
+      case 'Home':
+      case 'End':
+        if (inPopup) (event.key === 'Home' ? items[0] : items.at(-1)).focus();
+        break;
+      case 'Enter':
+      case ' ':
+        if (inPopup) runCommand(event.target);
+        else openMenu(title, true);
+        break;
+      case 'Escape':
+        if (inPopup) {
+          closeMenu(title);
+          title.focus();
+        } else {
+          closeMenus(true);
+        }
+        break;
+      case 'Tab':
+        closeMenus(true);
+        break;
+      default:
+        return;
+    }
+    event.preventDefault();
+    event.stopPropagation();
+  });
+
+  // A press anywhere else closes an open menu.
+  document.addEventListener('mousedown', (event) => {
+    if (!bar.contains(event.target) && titles.some(isOpen)) closeMenus(false);
+  }, true);
+
+  // Keys for the whole program: Ctrl+Q quits; F10 goes to the menu bar, and
+  // so does Alt pressed and let go alone, as on the desktop.
+  document.addEventListener('keydown', (event) => {
+    if (windows.ended) return;
+    altAlone = event.key === 'Alt';
+    if (event.ctrlKey && !event.altKey && !event.metaKey && event.key.toLowerCase() === 'q') {
+      event.preventDefault();
+      event.stopPropagation();
+      quit();
+    } else if (event.key === 'F10' && !event.shiftKey && windows.calculatorShown) {
+      event.preventDefault();
+      focusMenuBar();
+    }
+  }, true);
+  document.addEventListener('keyup', (event) => {
+    if (event.key === 'Alt' && altAlone && windows.calculatorShown && !windows.messageOpen) {
+      event.preventDefault();
+      if (bar.contains(document.activeElement)) closeMenus(true);
+      else focusMenuBar();
+    }
+    altAlone = false;
+  }, true);
+}
