@@ -29,7 +29,12 @@ KINDS = {"MainWnd": "calculator", "SplashWnd": "splash", "Qwindow": "information
 
 
 class Failure(Exception):
-    pass
+    """A check that failed; `ending` marks an end of the program that its
+    report should explain."""
+
+    def __init__(self, message, ending=False):
+        super().__init__(message)
+        self.ending = ending
 
 
 def run(*command, check=True):
@@ -309,6 +314,25 @@ def x_connection():
         from Xlib import display
         _connection = display.Display()
     return _connection
+
+
+def x_state():
+    """A few lines on the X server as it is now, for a failure's report:
+    whether it answers, who owns the selections, and the top-level windows
+    it maps."""
+    try:
+        connection = x_connection()
+        lines = [f"X server {connection.get_display_name()} answers"]
+        for selection in ("CLIPBOARD", "PRIMARY", "CLIPBOARD_MANAGER"):
+            owner = connection.get_selection_owner(connection.intern_atom(selection))
+            lines.append(f"{selection} owned by {hex(owner.id) if owner else 'nobody'}")
+        root = connection.screen().root
+        for child in root.query_tree().children:
+            if child.get_attributes().map_state == 2:  # IsViewable
+                lines.append(f"window {hex(child.id)} {title_of(hex(child.id))!r} {geometry(hex(child.id))}")
+        return lines
+    except Exception as error:  # a lost server is exactly what this may find
+        return [f"X server does not answer: {error!r}"]
 
 
 def x_window(wid):

@@ -261,7 +261,7 @@ class Monkey:
     def check(self):
         self.check_sanitizer()
         if self.process.poll() is not None:
-            raise Failure(f"the program ended with exit code {self.process.returncode}")
+            raise Failure(f"the program ended with exit code {self.process.returncode}", ending=True)
         if self.window not in driver.shown_windows(pid=self.process.pid):
             raise Failure("the calculator window is no longer mapped")
         # The accessibility tree can be in flux for a moment (a message box
@@ -298,14 +298,27 @@ class Monkey:
             raise Failure("Ctrl+Q did not end the program")
         self.check_sanitizer()
         if code != 0:
-            raise Failure(f"Ctrl+Q ended the program with exit code {code}")
+            raise Failure(f"Ctrl+Q ended the program with exit code {code}", ending=True)
+
+    def act_on_a_live_program(self):
+        """One action; a program that ends under it is a failure to report
+        with its seed, not a tool's traceback."""
+        try:
+            self.act()
+        except Failure:
+            raise
+        except Exception as error:
+            if self.process.poll() is None:
+                raise
+            raise Failure(f"the program ended with exit code {self.process.returncode} during the action "
+                          f"({type(error).__name__}: {error})", ending=True) from error
 
     def run(self):
         deadline = time.monotonic() + self.seconds
         try:
             while time.monotonic() < deadline:
                 before = self.count
-                self.act()
+                self.act_on_a_live_program()
                 if self.count // CHECK_EVERY != before // CHECK_EVERY:
                     self.check()
             self.check()
@@ -332,6 +345,17 @@ class Monkey:
             print("the program's last output:")
             for line in printed:
                 print("  " + line)
+        if failure.ending:
+            # An end nothing explains: what the X server looked like then
+            # (a lost connection ends a Qt program with 1; so may a
+            # clipboard left to a manager), and every sanitizer log there is.
+            print("the X server then:")
+            for line in driver.x_state():
+                print("  " + line)
+            for path in glob.glob(os.path.join(self.work, "sanitizer*")):
+                print(f"{path}:")
+                with open(path, errors="replace") as log:
+                    print(log.read()[:3000])
 
 
 def check_bookkeeping(monkey):
