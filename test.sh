@@ -80,6 +80,42 @@ else
   ls -l build/windows/packages/Sumora-* | awk '{printf "%s: %.1f MB\n", $NF, $5 / 1e6}'
 fi
 
+echo "== The same bytes from a second build =="
+# One commit must build the same bytes in any folder. The site, the Debian
+# package and (unless skipped above) Sumora.exe with its installer and zip
+# are built again from scratch in build/reproduce, one level deeper and under
+# other names than build/<preset>, without the tests, and compared byte for
+# byte with what the suites above built and tested; no file may name the
+# source folder. About four minutes on two busy cores.
+again=build/reproduce
+rm -rf "$again"
+mkdir -p "$again"
+compare=(tests/packaging/compare_builds.sh --absent "$(pwd -P)/")
+pack() {  # NAME cpack-arguments...: the log in build/reproduce/NAME.log
+  local log=$again/$1.log
+  shift
+  cpack "$@" >"$log" 2>&1 || { tail -n 30 "$log"; echo "FAIL: cpack $*"; exit 1; }
+}
+cmake --preset web -B "$again/web-site" >/dev/null
+cmake --build "$again/web-site" --target site -j "$jobs" >/dev/null
+"${compare[@]}" build/web/site "$again/web-site/site"
+pack release-deb -G DEB --config build/release/CPackConfig.cmake -B "$again/release-deb"
+cmake --preset release -B "$again/debian" -DBUILD_TESTING=OFF -DSUMORA_BENCH=OFF -DSUMORA_ACCURACY=OFF >/dev/null
+cmake --build "$again/debian" -j "$jobs" >/dev/null
+pack debian -G DEB --config "$again/debian/CPackConfig.cmake" -B "$again/debian/packages"
+for deb in "$again"/release-deb/*.deb; do
+  "${compare[@]}" "$deb" "$again/debian/packages/${deb##*/}"
+done
+if [[ ${SUMORA_SKIP_WINDOWS:-} != 1 ]]; then
+  cmake --preset windows -B "$again/win64" -DBUILD_TESTING=OFF >/dev/null
+  cmake --build "$again/win64" -j "$jobs" >/dev/null
+  pack win64 --config "$again/win64/CPackConfig.cmake" -B "$again/win64/packages"
+  "${compare[@]}" build/windows/ui/Sumora.exe "$again/win64/ui/Sumora.exe"
+  for package in build/windows/packages/Sumora-*-win64.{exe,zip}; do
+    "${compare[@]}" "$package" "$again/win64/packages/${package##*/}"
+  done
+fi
+
 echo "== Fuzz =="
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"

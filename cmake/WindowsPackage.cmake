@@ -29,8 +29,11 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt)
 # Windows without its 32-bit layer (as Wine's wine64 is) runs no other. The
 # target must be named before anything else in the script, so CMake's own
 # template gets it as its first line; CPack looks in CPACK_MODULE_PATH first.
+# SetDateSave off: the installer records no file times, which would include
+# the time CPack wrote its page file (NSIS.InstallOptions.ini) beside the
+# staged files; the installed files take the time of the install.
 file(READ "${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in" template)
-string(REPLACE "; CPack install script" "Target amd64-unicode\n; CPack install script" template "${template}")
+string(REPLACE "; CPack install script" "Target amd64-unicode\nSetDateSave off\n; CPack install script" template "${template}")
 file(WRITE "${PROJECT_BINARY_DIR}/nsis/NSIS.template.in" "${template}")
 set(CPACK_MODULE_PATH "${PROJECT_BINARY_DIR}/nsis")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
