@@ -78,6 +78,15 @@ else
   # implements it) gives other bits than glibc; and the packages' sizes.
   ctest --preset windows -R grid -V | grep -E ' points: '
   ls -l build/windows/packages/Sumora-* | awk '{printf "%s: %.1f MB\n", $NF, $5 / 1e6}'
+  # Random use of Sumora.exe under Wine, as the desktop monkey's: one fixed
+  # seed and one drawn from the clock; each line below replays its run.
+  windows_monkey_seconds=${SUMORA_WINDOWS_MONKEY_SECONDS:-60}
+  for seed in 20261213 "$(date +%s)"; do
+    echo "-- Windows monkey, seed $seed for ${windows_monkey_seconds}s; replay:"
+    echo "   WINEPREFIX=\$PWD/build/windows/wine tests/e2e/wine_monkey.sh build/windows/ui/Sumora.exe build/windows/tests/ui/control_places.exe $seed $windows_monkey_seconds"
+    WINEPREFIX=$PWD/build/windows/wine tests/e2e/wine_monkey.sh build/windows/ui/Sumora.exe \
+      build/windows/tests/ui/control_places.exe "$seed" "$windows_monkey_seconds"
+  done
 fi
 
 echo "== The same bytes from a second build =="

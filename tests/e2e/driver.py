@@ -432,6 +432,49 @@ def close_window(wid):
     connection.flush()
 
 
+_pings = 0
+
+
+def answers(wid, timeout=2.0):
+    """Whether the window's owner answers a ping (_NET_WM_PING, as a window
+    manager sends it to tell a hung program) within the timeout. Wine
+    answers from the thread that made the window, and only while that thread
+    takes its messages: a window thread that hangs does not answer."""
+    import select
+    from Xlib import X, error, protocol
+    global _pings
+    _pings += 1
+    connection, x_win = x_window(wid)
+    root = connection.screen().root
+    protocols, ping = connection.intern_atom("WM_PROTOCOLS"), connection.intern_atom("_NET_WM_PING")
+    # The answer is the same message, sent to the root window.
+    root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    try:
+        event = protocol.event.ClientMessage(window=x_win, client_type=protocols,
+                                             data=(32, [ping, _pings, x_win.id, 0, 0]))
+        try:
+            x_win.send_event(event, event_mask=X.NoEventMask)
+            connection.sync()
+        except error.XError:
+            return False  # the window is gone
+        deadline = time.monotonic() + timeout
+        while True:
+            while connection.pending_events():
+                answer = connection.next_event()
+                if answer.type == X.ClientMessage and answer.client_type == protocols and \
+                        list(answer.data[1][:2]) == [ping, _pings]:
+                    return True
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return False
+            select.select([connection], [], [], min(left, 0.05))
+    finally:
+        root.change_attributes(event_mask=X.NoEventMask)
+        connection.sync()
+        while connection.pending_events():
+            connection.next_event()
+
+
 def screenshot(wid, path):
     """The window with its frame, as a PNG file."""
     if subprocess.run(["import", "-window", str(wid), "-frame", path], capture_output=True).returncode != 0:

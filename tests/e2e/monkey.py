@@ -40,6 +40,9 @@ EDIT_ENTRIES = ["Undo", "Cut", "Copy", "Paste", "Clear", "About Sumora"]
 
 
 class Monkey:
+    # The type the clipboard's texts are offered as.
+    TEXT_KIND = "text/plain"
+
     def __init__(self, binary, layout, seed, seconds, work):
         self.layout = layout
         self.names = {control: layout.name_of(control) for control in CONTROLS}
@@ -51,12 +54,16 @@ class Monkey:
         self.tainted = set()          # df fields pasted into since a selection emptied them
         self.clipboard_owners = []
         self.files = self.make_files()
-        env = dict(os.environ)
-        report = os.path.join(work, "sanitizer")
-        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
-            env[name] = ":".join(filter(None, [env.get(name, ""), f"log_path={report}"]))
         # What the program prints (Qt's warnings, say) is kept for a failure's report.
         self.output = os.path.join(work, "program-output")
+        self.start(binary)
+
+    def start(self, binary):
+        """Starts the program and waits for its calculator window."""
+        env = dict(os.environ)
+        report = os.path.join(self.work, "sanitizer")
+        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+            env[name] = ":".join(filter(None, [env.get(name, ""), f"log_path={report}"]))
         with open(self.output, "w") as output:
             self.process = subprocess.Popen([binary], env=env, stdout=output, stderr=subprocess.STDOUT)
         driver.bus_timeouts(2000, 15000)
@@ -67,13 +74,14 @@ class Monkey:
         os.mkfifo(fifo)
         picture = os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "..", "resources", "Curve.png")
         picture = os.path.realpath(picture)
+        text = self.TEXT_KIND
         contents = {
-            "plain": ("text/plain", "2.5"),
+            "plain": (text, "2.5"),
             # Long, in lines: one unbroken 200,000-character word takes Qt's
             # text layout seconds per edit in any QTextEdit, which is not
             # what this looks for.
-            "long": ("text/plain", ("1234567890 " * 7 + "\n") * 2500),
-            "unicode digits and marks": ("text/plain", "\u200f\u0661\u0662\u200e\uff13.\u0664\u202e5\u202c"),
+            "long": (text, ("1234567890 " * 7 + "\n") * 2500),
+            "unicode digits and marks": (text, "\u200f\u0661\u0662\u200e\uff13.\u0664\u202e5\u202c"),
             "html naming a file": ("text/html", f'<b>bold</b><img src="file://{picture}">text'),
             "html naming a fifo": ("text/html", f'<p>x<img src="{fifo}">y</p>'),
         }
