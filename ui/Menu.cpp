@@ -46,20 +46,32 @@ Menu::Menu() {
   followEditState();
 }
 
+// The focus, the focus window and the clipboard can change while QWidget's
+// destructor deletes the bar's menus, when this is no longer a Menu: the
+// handlers go first.
+Menu::~Menu() {
+  for (const QMetaObject::Connection& connection : std::as_const(editStateConnections_)) disconnect(connection);
+  for (const QMetaObject::Connection& connection : std::as_const(focusedControlConnections_)) disconnect(connection);
+}
+
 // The enabled states are kept right at every moment, not only while a menu
 // is open (assistive tools and shortcuts see them all the time): they are
 // refreshed whenever the focus, the focused control's selection, text or
 // undo stack, or the clipboard changes.
 void Menu::followEditState() {
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-    followFocusedControl(now);
-    refreshEnabledStates();
-  });
-  connect(qApp, &QGuiApplication::focusWindowChanged, this, &Menu::refreshEnabledStates);
-  connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
-    clipboardHasText_.reset();
-    refreshEnabledStates();
-  });
+  editStateConnections_ = {
+      connect(qApp, &QApplication::focusChanged, this,
+              [this](QWidget*, QWidget* now) {
+                followFocusedControl(now);
+                refreshEnabledStates();
+              }),
+      connect(qApp, &QGuiApplication::focusWindowChanged, this, &Menu::refreshEnabledStates),
+      connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
+              [this] {
+                clipboardHasText_.reset();
+                refreshEnabledStates();
+              }),
+  };
 }
 
 void Menu::followFocusedControl(QWidget* focused) {

@@ -32,6 +32,7 @@ class Menu : public QMenuBar {
   // The process's one instance, created on first use.
   static Menu& shared();
   static Menu* live();
+  ~Menu() override;
 
   // Any entry, found by its key or by name; a top-level menu's entry is its
   // menu action.
@@ -70,6 +71,7 @@ class Menu : public QMenuBar {
   void clear();
 
   std::array<QAction*, calculator::kMenuEntryCount> actions_{};
+  QList<QMetaObject::Connection> editStateConnections_;
   QList<QMetaObject::Connection> focusedControlConnections_;
   std::optional<bool> clipboardHasText_;
   calculator::MenuConditions conditions_;
