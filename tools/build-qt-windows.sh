@@ -39,8 +39,16 @@ configure_options=(
   -feature-testlib -feature-accessibility
 )
 
+# Qt's objects name no folder of this machine: Qt believes itself installed
+# at a fixed prefix (the static Sumora.exe carries it) and sees its source and
+# build folders under /qt, so that Sumora.exe is the same wherever Qt was
+# built.
+logical_prefix=/sumora/qt-windows
+path_map=/qt
+
 compiler_id=$("$cxx" --version | head -n 1)
-key=$(printf '%s\n' "$version" "$compiler_id" "${configure_options[@]}" | cat - "$toolchain" |
+key=$(printf '%s\n' "$version" "$compiler_id" "${configure_options[@]}" "$logical_prefix" "$path_map" |
+  cat - "$toolchain" |
   sha256sum | cut -c1-12)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/sumora/qt-windows
 prefix=$cache/$qt_version-$key
@@ -91,9 +99,11 @@ done
 
 echo "-- configuring"
 mkdir "$work/build"
-(cd "$work/build" && "$work/src/configure" -prefix "$prefix" -qt-host-path /usr \
+(cd "$work/build" && "$work/src/configure" -prefix "$logical_prefix" -extprefix "$prefix" -qt-host-path /usr \
   "${configure_options[@]}" -- \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_C_FLAGS="-ffile-prefix-map=$work=$path_map" \
+  -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$work=$path_map" \
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) >"$work/configure.log" 2>&1 ||
   { tail -n 40 "$work/configure.log" >&2; fail "configure failed"; }
 
