@@ -119,6 +119,8 @@ if [[ ${SUMORA_SKIP_WINDOWS:-} != 1 ]]; then
   cmake --preset windows -B "$again/win64" -DBUILD_TESTING=OFF >/dev/null
   cmake --build "$again/win64" -j "$jobs" >/dev/null
   pack win64 --config "$again/win64/CPackConfig.cmake" -B "$again/win64/packages"
+  # Qt is linked in statically: nor may the exe name where Qt was built.
+  compare+=(--absent "${SUMORA_QT_WINDOWS%/*}/")
   "${compare[@]}" build/windows/ui/Sumora.exe "$again/win64/ui/Sumora.exe"
   for package in build/windows/packages/Sumora-*-win64.{exe,zip}; do
     "${compare[@]}" "$package" "$again/win64/packages/${package##*/}"
