@@ -352,7 +352,7 @@ std::string narrowWindows() {
   out += ":where(#content) fieldset { display: grid; gap: 0 4px; align-self: stretch; align-content: start; "
          "padding: 0 8px 8px; }\n";
   out += ":where(#content) legend { position: static; padding: 0 3px; margin-left: -3px; }\n";
-  out += ":where(#content) span { white-space: normal; min-height: 0; }\n";
+  out += ":where(#content) span { white-space: normal; text-wrap: balance; }\n";
   out += ":where(#content) hr { margin: 4px 0; }\n";
   // Pictures shrink with their cells, never above their own size.
   out += ":where(#content) img { width: 100%; height: auto; object-fit: contain; }\n";
@@ -369,7 +369,7 @@ std::string narrowWindows() {
          ", 100% - 16px); height: auto; display: flex; flex-direction: column; align-items: center; gap: 12px; "
          "padding: 20px 12px; }\n";
   out += "#SplashWnd > * { position: static; max-width: 100%; height: auto; object-fit: contain; }\n";
-  out += ".splash-curve { order: 1; }\n.splash-credit { order: 2; width: auto; text-align: center; font-size: " +
+  out += ".splash-curve { order: 1; }\n.splash-credit { order: 2; width: auto; text-align: center; text-wrap: balance; font-size: " +
          px(narrowText(calculator::kSplashCredit.points)) + "; }\n";
   out += "#MessageBox { min-width: 0; max-width: calc(100vw - 32px); box-sizing: border-box; font-size: " + text + "; }\n";
   out += "#MessageBox p { text-wrap: balance; }\n";

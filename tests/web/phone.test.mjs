@@ -272,6 +272,16 @@ describe('the Information window by its title bar', () => {
       await drag(page, how, 20, 30);
       const moved = await page.locator('#Qwindow').boundingBox();
       assert.deepEqual([Math.round(moved.x - before.x), Math.round(moved.y - before.y)], [20, 30]);
+      if (how === 'mouse') {
+        // Taken by its title bar, the window is the active one, and an open
+        // menu closes, as at any press elsewhere. (Below the calculator,
+        // which an open menu brings to the front.)
+        await drag(page, how, 0, 400);
+        await page.getByRole('menuitem', { name: 'Edit' }).click();
+        await drag(page, how, 0, 10);
+        assert.equal(await page.locator('#Menu [role="menu"]:not([hidden])').count(), 0);
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'Qfld');
+      }
       const { width, height } = page.viewportSize();
       for (const [dx, dy] of [[-3 * width, 0], [3 * width, 0], [0, -3 * height], [0, 3 * height]]) {
         await drag(page, how, dx, dy);

@@ -91,14 +91,14 @@ export function programWindows() {
     const keep = Math.min(KEPT_IN_VIEW, innerWidth);
     const left = Math.min(Math.max(from.left + dx, keep - gripEnd), innerWidth - keep - gripStart);
     const top = Math.min(Math.max(from.top + dy, 0), Math.max(innerHeight - barFoot, 0));
+    if (left === now.left && top === now.top) return;  // the style sheet's place stands while it will do
     information.style.left = `${information.offsetLeft + left - now.left}px`;
     information.style.top = `${information.offsetTop + top - now.top}px`;
   }
   titleBar.addEventListener('pointerdown', (event) => {
     if (event.target !== titleBar && event.target.id !== 'QwindowTitle') return;
     // Taken by its title bar, the window is the active one, as a desktop's
-    // is: its text has the focus (the press selects nothing in the bar).
-    event.preventDefault();
+    // is: its text has the focus.
     informationField.focus({ preventScroll: true });
     const from = { x: event.clientX, y: event.clientY, rect: information.getBoundingClientRect() };
     titleBar.setPointerCapture(event.pointerId);
@@ -111,6 +111,11 @@ export function programWindows() {
     titleBar.addEventListener('pointermove', move);
     titleBar.addEventListener('pointerup', stop);
     titleBar.addEventListener('pointercancel', stop);
+  });
+  // A mouse's press on the bar selects nothing and leaves the focus in the
+  // text (it still closes an open menu, as any press elsewhere does).
+  titleBar.addEventListener('mousedown', (event) => {
+    if (event.target !== closeButton) event.preventDefault();
   });
   // A viewport that shrinks (a turned phone, a zoom) keeps the title bar
   // in reach too.
