@@ -14,6 +14,7 @@
 #include "calculator/ControlFacts.h"
 #include "calculator/ControlLayout.h"
 #include "calculator/MenuTable.h"
+#include "calculator/NarrowLayout.h"
 #include "calculator/ProgramTexts.h"
 #include "calculator/Version.h"
 #include "calculator/WindowShape.h"
@@ -25,11 +26,21 @@ namespace {
 constexpr int kMenuBarHeight = 24;
 constexpr int kFrame = 1;
 
+// Where the viewport is narrower than the framed calculator window, the
+// page reflows for a finger instead: nothing a finger taps is smaller than
+// 44 CSS pixels square, no field's text is smaller than 16 (smaller makes
+// iOS zoom into the field it focuses), and every text is a third larger
+// than the desktop's points, but never below 12.
+constexpr int kTapTarget = 44;
+constexpr int kFieldText = 16;
+constexpr int kSmallestText = 12;
+
 using calculator::Control;
 using calculator::ControlFacts;
 using calculator::ControlLayout;
 using calculator::MenuConditions;
 using calculator::MenuEntry;
+using calculator::NarrowLayout;
 using calculator::WindowPart;
 using Kind = ControlLayout::Kind;
 
@@ -285,6 +296,120 @@ std::string windows() {
   return out;
 }
 
+// The text size of a control in the narrow arrangement.
+int narrowText(int points, bool field = false) {
+  const int larger = static_cast<int>(std::lround(points * 4.0 / 3.0));
+  return std::max(larger, field ? kFieldText : kSmallestText);
+}
+
+// What a finger taps: the fields, the radio buttons with their captions,
+// the push buttons and the information picture.
+bool tapped(const ControlLayout& row, const ControlFacts& facts) {
+  switch (row.kind) {
+    case Kind::TextField:
+    case Kind::ResultField:
+    case Kind::RadioButton:
+    case Kind::PushButton: return true;
+    case Kind::Canvas: return !facts.accessibleName.empty();
+    default: return false;
+  }
+}
+
+std::string alignment(NarrowLayout::Align align) {
+  switch (align) {
+    case NarrowLayout::Align::Fill: return "stretch";
+    case NarrowLayout::Align::Start: return "start";
+    case NarrowLayout::Align::Centre: return "center";
+    case NarrowLayout::Align::End: return "end";
+  }
+  return "stretch";
+}
+
+// The narrow arrangement of the windows round the controls: the calculator
+// window fills the width and grows with its content; the menu bar, the
+// Information window, the splash and the message box take a finger's sizes
+// and fit the width. A dragged window's place (set by the script) stays.
+std::string narrowWindows() {
+  using calculator::kInformationText;
+  using calculator::kInformationWindow;
+  using calculator::kSplashWindow;
+  const std::string tap = px(kTapTarget);
+  const std::string text = px(kFieldText);
+  std::string out;
+  out += "#stage { width: auto; height: auto; }\n";
+  out += "#MainWnd { position: relative; width: auto; }\n";
+  out += "#Menu { height: auto; font-size: " + text + "; }\n";
+  out += "#Menu [aria-haspopup] { min-height: " + tap + "; min-width: " + tap +
+         "; box-sizing: border-box; justify-content: center; padding: 0 16px; }\n";
+  out += "#Menu [role=\"menu\"] [role=\"menuitem\"] { min-height: " + tap +
+         "; box-sizing: border-box; align-items: center; }\n";
+  // The grid of the content area and of each group box: equal columns, each
+  // row as high as its tallest control.
+  out += "#content { display: grid; grid-template-columns: repeat(" + std::to_string(calculator::narrowColumns(std::nullopt)) +
+         ", minmax(0, 1fr)); gap: 8px; align-items: center; width: auto; height: auto; padding: 8px 10px 12px; "
+         "box-sizing: border-box; }\n";
+  out += ":where(#content) > *, :where(#content fieldset) > * { position: static; min-width: 0; }\n";
+  out += ":where(#content) fieldset { display: grid; gap: 0 4px; align-self: stretch; align-content: start; "
+         "padding: 0 8px 8px; }\n";
+  out += ":where(#content) legend { position: static; padding: 0 3px; margin-left: -3px; }\n";
+  out += ":where(#content) span { white-space: normal; text-wrap: balance; }\n";
+  out += ":where(#content) hr { margin: 4px 0; }\n";
+  // Pictures shrink with their cells, never above their own size.
+  out += ":where(#content) img { width: 100%; height: auto; object-fit: contain; }\n";
+  out += "#Qwindow { left: 0; top: 0; width: 100%; max-width: " + px(kInformationWindow.width + 2 * kFrame) + "; }\n";
+  out += "#Qwindow .titlebar { height: " + tap + "; font-size: " + text + "; }\n";
+  out += "#Qwindow .close { width: " + tap + "; height: " + tap + "; font-size: " + text + "; }\n";
+  // The text area fills the window and as much of the viewport's height as
+  // it had on the desktop (dvh: the height left beside a phone's keyboard).
+  const std::string rest = " - " + px(kTapTarget + 2 * kFrame) + ", " + px(kInformationText.rect.height) + ")";
+  out += "#Qfld { width: 100%; height: clamp(120px, 100vh" + rest + "; height: clamp(120px, 100dvh" + rest +
+         "; font-size: " + text + "; }\n";
+  // The splash: the same parts one under the other, centred in the width.
+  out += "#SplashWnd { left: 0; right: 0; top: 16px; margin: 0 auto; width: min(" + px(kSplashWindow.width) +
+         ", 100% - 16px); height: auto; display: flex; flex-direction: column; align-items: center; gap: 12px; "
+         "padding: 20px 12px; }\n";
+  out += "#SplashWnd > * { position: static; max-width: 100%; height: auto; object-fit: contain; }\n";
+  out += ".splash-curve { order: 1; }\n.splash-credit { order: 2; width: auto; text-align: center; text-wrap: balance; font-size: " +
+         px(narrowText(calculator::kSplashCredit.points)) + "; }\n";
+  out += "#MessageBox { min-width: 0; max-width: calc(100vw - 32px); box-sizing: border-box; font-size: " + text + "; }\n";
+  out += "#MessageBox p { text-wrap: balance; }\n";
+  out += "#MessageBox button { min-width: 88px; height: auto; min-height: " + tap + "; }\n";
+  out += "#Ended { padding: 40px 16px; }\n";
+  return out;
+}
+
+// Each control's cell, alignment and text size in the narrow arrangement,
+// from the narrow layout table; a finger's target at least 44 pixels
+// square, a picture no larger than on the desktop.
+std::string narrowControls() {
+  std::string out;
+  for (const ControlLayout& row : calculator::controlLayout()) {
+    const ControlFacts& facts = calculator::factsOf(row.id);
+    const NarrowLayout& place = calculator::narrowLayoutOf(row.id);
+    out += "#" + std::string(calculator::controlName(row.id)) + " { grid-area: " + std::to_string(place.row) + " / " +
+           std::to_string(place.column) + " / span 1 / span " + std::to_string(place.columns) +
+           "; justify-self: " + alignment(place.align) + "; width: " + (row.kind == Kind::Canvas ? "100%" : "auto") +
+           "; height: auto;";
+    if (row.kind == Kind::GroupBox) {
+      out += " grid-template-columns: repeat(" + std::to_string(calculator::narrowColumns(row.id)) + ", minmax(0, 1fr));";
+    }
+    if (row.face != ControlLayout::Face::None) out += " font-size: " + px(narrowText(row.points, row.kind == Kind::TextField || row.kind == Kind::ResultField)) + ";";
+    if (row.kind == Kind::Canvas) out += " max-width: " + px(row.rect.width) + ";";
+    if (tapped(row, facts)) out += " min-width: " + px(kTapTarget) + "; min-height: " + px(kTapTarget) + ";";
+    if (row.kind == Kind::Canvas && tapped(row, facts)) out += " object-fit: scale-down;";
+    out += " }\n";
+  }
+  return out;
+}
+
+// The narrow arrangement, wherever the viewport is narrower than the framed
+// calculator window: the query's width is the window's, so it is written
+// here rather than in the hand-written style sheet.
+std::string narrow() {
+  const int stageWidth = calculator::kCalculatorWindow.width + 2 * kFrame;
+  return "@media not all and (min-width: " + px(stageWidth) + ") {\n" + narrowWindows() + narrowControls() + "}\n";
+}
+
 // The windows' shapes, then each control's place, size, font and colour,
 // from the layout table. Places inside a group box are made relative to it,
 // as the box positions its contents.
@@ -314,7 +439,7 @@ std::string css() {
     if (row.alignment == ControlLayout::Alignment::Centre) out += " text-align: center; justify-content: center;";
     out += " }\n";
   }
-  return out;
+  return out + narrow();
 }
 
 }  // namespace

@@ -6,30 +6,29 @@ import { calculateT, sharedSiteAndBrowser, value } from './harness.mjs';
 
 const shared = sharedSiteAndBrowser();
 
-// The whole window within the viewport, evenly scaled, nothing sideways.
+// Whether anything sticks out sideways, and the content's size on the page:
+// the windows are never scaled, they reflow.
 async function fits(page) {
   return page.evaluate(() => {
-    const window = document.getElementById('MainWnd').getBoundingClientRect();
     const content = document.getElementById('content').getBoundingClientRect();
     return {
-      inside: window.left >= 0 && window.top >= 0 && window.right <= innerWidth + 0.5 && window.bottom <= innerHeight + 0.5,
-      sideways: document.documentElement.scrollWidth > innerWidth,
-      aspect: Math.round((content.width / content.height) * 100) / 100,
+      sideways: document.scrollingElement.scrollWidth > innerWidth,
+      content: [Math.round(content.width), Math.round(content.height) > 0],
     };
   });
 }
 
-test('a 360 x 640 phone: the window scales down evenly to fit and still works', async () => {
+test('a 360 x 640 phone: the window reflows to the width and still works', async () => {
   const page = await shared.openCalculator({ viewport: { width: 360, height: 640 }, hasTouch: true });
-  assert.deepEqual(await fits(page), { inside: true, sideways: false, aspect: 1.5 });
+  assert.deepEqual(await fits(page), { sideways: false, content: [358, true] });
   assert.equal(await calculateT(page), '.0500');
   await page.getByRole('button', { name: 'Information', exact: true }).tap();
   assert.equal(await page.locator('#Qwindow').isVisible(), true);
 });
 
-test('200 % browser zoom: half the CSS pixels at twice the density, still usable', async () => {
+test('200 % browser zoom: half the CSS pixels at twice the density, the window at its full size, still usable', async () => {
   const page = await shared.openCalculator({ viewport: { width: 640, height: 400 }, deviceScaleFactor: 2 });
-  assert.deepEqual(await fits(page), { inside: true, sideways: false, aspect: 1.5 });
+  assert.deepEqual(await fits(page), { sideways: false, content: [600, true] });
   assert.equal(await calculateT(page), '.0500');
   await page.getByRole('menuitem', { name: 'Edit' }).click();
   assert.equal(await page.getByRole('menuitem', { name: 'About Sumora' }).isVisible(), true);

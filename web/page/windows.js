@@ -1,7 +1,8 @@
 // The program's windows inside the page: the splash, the calculator window
 // and the Information window stacked as on a desktop, the modal message
-// box, and the end of the program. The stage that holds them scales down
-// evenly to fit a smaller viewport.
+// box, and the end of the program. Nothing is scaled to fit the viewport:
+// the style sheet reflows the windows where it is narrow, and a window is
+// kept where it can be seen and reached.
 import { byId, isShown } from './dom.js';
 
 export function programWindows() {
@@ -11,7 +12,6 @@ export function programWindows() {
   const informationField = byId('Qfld');
   const informationText = informationField.value;
   const messageBox = byId('MessageBox');
-  const rootStyle = () => getComputedStyle(document.documentElement);
   let focusBeforeSplash = null;
   let focusBeforeMessage = null;
   let ended = false;
@@ -52,10 +52,14 @@ export function programWindows() {
     event.stopPropagation();
     hideSplash();
   }, true);
-  splash.addEventListener('mousedown', (event) => {
+  // The press must not reach what lies under the splash once it is gone,
+  // nor move the focus: the default of a pointer's press is cancelled,
+  // which also keeps a tap's mouse events from following.
+  splash.addEventListener('pointerdown', (event) => {
     event.preventDefault();
     hideSplash();
   });
+  splash.addEventListener('mousedown', (event) => event.preventDefault());
 
   // ----- stacking and moving -----
   // The calculator and Information windows stack as on a desktop: the one
@@ -65,24 +69,71 @@ export function programWindows() {
     information.classList.toggle('front', frame === information);
   }
   for (const frame of [calculator, information]) {
-    frame.addEventListener('mousedown', () => raise(frame), true);
+    frame.addEventListener('pointerdown', () => raise(frame), true);
     frame.addEventListener('focusin', () => raise(frame));
   }
 
-  // The Information window moves by its title bar, as a window does.
+  // The Information window moves by its title bar, as a window does, by
+  // mouse, pen or finger. However far it is dragged, 40 pixels of its
+  // title bar beside the close button stay in the viewport, where it can be
+  // taken again, and the bar stays between the viewport's top and bottom.
   const titleBar = information.querySelector('.titlebar');
+  const closeButton = information.querySelector('.close');
+  const KEPT_IN_VIEW = 40;
+  function moveInformationBy(dx, dy, from = information.getBoundingClientRect()) {
+    // The part of the bar the window is taken by, and the bar's foot,
+    // measured from the window's edges.
+    const now = information.getBoundingClientRect();
+    const bar = titleBar.getBoundingClientRect();
+    const gripStart = bar.left - now.left;
+    const gripEnd = closeButton.getBoundingClientRect().left - now.left;
+    const barFoot = bar.bottom - now.top;
+    const keep = Math.min(KEPT_IN_VIEW, innerWidth);
+    const left = Math.min(Math.max(from.left + dx, keep - gripEnd), innerWidth - keep - gripStart);
+    const top = Math.min(Math.max(from.top + dy, 0), Math.max(innerHeight - barFoot, 0));
+    if (left === now.left && top === now.top) return;  // the style sheet's place stands while it will do
+    information.style.left = `${information.offsetLeft + left - now.left}px`;
+    information.style.top = `${information.offsetTop + top - now.top}px`;
+  }
   titleBar.addEventListener('pointerdown', (event) => {
     if (event.target !== titleBar && event.target.id !== 'QwindowTitle') return;
-    const from = { x: event.clientX, y: event.clientY, left: information.offsetLeft, top: information.offsetTop };
-    const scale = Number(rootStyle().getPropertyValue('--scale')) || 1;
+    // Taken by its title bar, the window is the active one, as a desktop's
+    // is: its text has the focus.
+    informationField.focus({ preventScroll: true });
+    const from = { x: event.clientX, y: event.clientY, rect: information.getBoundingClientRect() };
     titleBar.setPointerCapture(event.pointerId);
-    const move = (moved) => {
-      information.style.left = `${from.left + (moved.clientX - from.x) / scale}px`;
-      information.style.top = `${Math.max(0, from.top + (moved.clientY - from.y) / scale)}px`;
+    const move = (moved) => moveInformationBy(moved.clientX - from.x, moved.clientY - from.y, from.rect);
+    const stop = () => {
+      titleBar.removeEventListener('pointermove', move);
+      titleBar.removeEventListener('pointerup', stop);
+      titleBar.removeEventListener('pointercancel', stop);
     };
     titleBar.addEventListener('pointermove', move);
-    titleBar.addEventListener('pointerup', () => titleBar.removeEventListener('pointermove', move), { once: true });
+    titleBar.addEventListener('pointerup', stop);
+    titleBar.addEventListener('pointercancel', stop);
   });
+  // A mouse's press on the bar selects nothing and leaves the focus in the
+  // text (it still closes an open menu, as any press elsewhere does).
+  titleBar.addEventListener('mousedown', (event) => {
+    if (event.target !== closeButton) event.preventDefault();
+  });
+  // A viewport that shrinks (a turned phone, a zoom) keeps the title bar
+  // in reach too.
+  window.addEventListener('resize', () => {
+    if (!information.hidden) moveInformationBy(0, 0);
+  });
+
+  // Where the window shows no part of itself outside the viewport, it stays
+  // where it was; otherwise it moves the least that brings it into view,
+  // its top left first where it is larger than the viewport.
+  function bringIntoView(frame) {
+    const rect = frame.getBoundingClientRect();
+    const left = Math.max(Math.min(rect.left, innerWidth - rect.width), 0);
+    const top = Math.max(Math.min(rect.top, innerHeight - rect.height), 0);
+    if (left === rect.left && top === rect.top) return;
+    frame.style.left = `${frame.offsetLeft + left - rect.left}px`;
+    frame.style.top = `${frame.offsetTop + top - rect.top}px`;
+  }
 
   // ----- the Information window -----
   function openInformation() {
@@ -92,7 +143,8 @@ export function programWindows() {
       information.hidden = false;
     }
     raise(information);
-    informationField.focus();
+    bringIntoView(information);
+    informationField.focus({ preventScroll: true });
   }
 
   information.querySelector('.close').addEventListener('click', () => {
@@ -130,6 +182,7 @@ export function programWindows() {
     ended = true;
     if (messageBox.open) messageBox.close();
     for (const frame of [calculator, information, splash]) frame.hidden = true;
+    byId('stage').hidden = true;  // and the room they took, so the end stands at the top
     for (const field of calculator.querySelectorAll('input:not([readonly])')) field.value = '';
     window.close();
     byId('Ended').hidden = false;
@@ -138,17 +191,19 @@ export function programWindows() {
   byId('StartAgain').addEventListener('click', () => location.reload());
 
   // ----- the screen -----
-  // The windows keep their layout and scale down evenly, rounded down so
-  // that no part of a pixel sticks out.
-  function fit() {
-    const style = rootStyle();
-    const width = parseFloat(style.getPropertyValue('--stage-width'));
-    const height = parseFloat(style.getPropertyValue('--stage-height'));
-    const scale = Math.floor(Math.min(1, innerWidth / width, innerHeight / height) * 1000) / 1000;
-    document.documentElement.style.setProperty('--scale', String(scale));
+  // A phone's on-screen keyboard takes the lower part of the viewport: the
+  // field being typed into scrolls back into what is left of it.
+  function keepFieldInView() {
+    const field = document.activeElement;
+    if (!(field instanceof HTMLInputElement) || !calculator.contains(field)) return;
+    const rect = field.getBoundingClientRect();
+    const visible = window.visualViewport ?? { offsetTop: 0, height: innerHeight };
+    if (rect.top < visible.offsetTop || rect.bottom > visible.offsetTop + visible.height) {
+      field.scrollIntoView({ block: 'nearest' });
+    }
   }
-  window.addEventListener('resize', fit);
-  fit();
+  window.visualViewport?.addEventListener('resize', keepFieldInView);
+  window.addEventListener('resize', keepFieldInView);
 
   return {
     start,
