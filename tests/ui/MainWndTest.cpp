@@ -307,6 +307,11 @@ void MainWndTest::accessibleNames() {
   QCOMPARE(wnd_->df2Edit()->accessibleName(), QStringLiteral("Denominator degrees of freedom"));
   QCOMPARE(wnd_->zEdit()->accessibleName(), QStringLiteral("Value of the test statistic"));
   QCOMPARE(wnd_->pEdit()->accessibleName(), QStringLiteral("p"));
+  // While F is chosen the first field is the numerator's.
+  choose(wnd_->FBtn());
+  QCOMPARE(wnd_->df1Edit()->accessibleName(), QStringLiteral("Numerator degrees of freedom"));
+  choose(wnd_->TBtn());
+  QCOMPARE(wnd_->df1Edit()->accessibleName(), QStringLiteral("Degrees of freedom"));
 }
 
 // On a screen with twice the pixels (QT_SCALE_FACTOR=2) the "@2x" files are

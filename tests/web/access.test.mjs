@@ -60,8 +60,10 @@ test('controls carry the desktop\'s roles and names', async () => {
   const page = await shared.openCalculator();
   await page.getByRole('radio', { name: 'F', exact: true }).click();
   await page.getByRole('textbox', { name: 'Value of the test statistic' }).fill('2');
-  await page.getByRole('textbox', { name: 'Degrees of freedom', exact: true }).fill('3');
-  await page.getByRole('textbox', { name: 'Denominator degrees of freedom' }).fill('4');
+  // With F the first field holds the numerator's degrees of freedom.
+  assert.equal(await page.getByRole('textbox', { name: 'Degrees of freedom', exact: true }).count(), 0);
+  await page.getByRole('textbox', { name: 'Numerator degrees of freedom', exact: true }).fill('3');
+  await page.getByRole('textbox', { name: 'Denominator degrees of freedom', exact: true }).fill('4');
   await page.getByRole('button', { name: 'Calculate' }).click();
   for (const [role, name] of [['radio', 'Z'], ['radio', 't'], ['radio', 'F'], ['radio', 'Chi-Square'],
     ['button', 'Calculate'], ['button', 'Clear'], ['button', 'Information'], ['textbox', 'p'],
@@ -75,6 +77,19 @@ test('controls carry the desktop\'s roles and names', async () => {
   assert.deepEqual(ids, ['dfBox', 'df1Edit', 'df2Edit', 'df1Text', 'df2Text', 'Ntext', 'Dtext', 'testBox', 'ZBtn',
     'TBtn', 'FBtn', 'XBtn', 'CalcBtn', 'ClearBtn', 'Canvas1', 'Canvas2', 'Canvas3', 'StaticText1', 'zEdit',
     'pText', 'pEdit', 'TailText', 'Separator1', 'Label1']);
+});
+
+test('the first field is named the numerator\'s only while F is chosen', async () => {
+  const page = await shared.openCalculator();
+  const name = () => page.locator('#df1Edit').getAttribute('aria-label');
+  for (const [test, expected] of [['t', 'Degrees of freedom'], ['F', 'Numerator degrees of freedom'],
+    ['Chi-Square', 'Degrees of freedom'], ['F', 'Numerator degrees of freedom']]) {
+    await page.getByRole('radio', { name: test, exact: true }).click();
+    assert.equal(await name(), expected, test);
+    assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), expected, test);
+  }
+  await page.getByRole('button', { name: 'Clear' }).click();
+  assert.equal(await name(), 'Degrees of freedom');
 });
 
 test('the result is announced with its meaning, and withdrawn with it', async () => {
