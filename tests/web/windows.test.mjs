@@ -343,6 +343,30 @@ describe('the menu bar', () => {
   }
 });
 
+test('Left and Right move through the test group as Up and Down do', async () => {
+  const page = await shared.openCalculator();
+  assert.equal(await focused(page), 'ZBtn');
+  // Before a choice they only move the focus.
+  await page.keyboard.press('ArrowRight');
+  assert.equal(await focused(page), 'TBtn');
+  await page.keyboard.press('ArrowLeft');
+  assert.equal(await focused(page), 'ZBtn');
+  assert.equal(await page.locator('[role="radio"][aria-checked="true"]').count(), 0);
+  await page.keyboard.press('ArrowLeft');  // the first has none before it
+  assert.equal(await focused(page), 'ZBtn');
+  // After one, they choose, and the focus goes to the first field.
+  await page.keyboard.press('Space');
+  await page.locator('#ZBtn').focus();
+  await page.keyboard.press('ArrowRight');
+  assert.equal(await page.locator('#TBtn').getAttribute('aria-checked'), 'true');
+  assert.equal(await focused(page), 'df1Edit');
+  await page.locator('#TBtn').focus();
+  await page.keyboard.press('ArrowLeft');
+  assert.equal(await page.locator('#ZBtn').getAttribute('aria-checked'), 'true');
+  assert.equal(await focused(page), 'zEdit');
+  assert.equal(await beeps(page), 0);
+});
+
 test('the whole flow from the keyboard alone', async () => {
   const page = await shared.openCalculator();
   const key = (name) => page.keyboard.press(name);

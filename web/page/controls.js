@@ -31,13 +31,12 @@ export function calculatorControls({ sumora, openInformation }) {
         choose(radio);
         return;
       }
-      const step = { ArrowDown: 1, ArrowUp: -1 }[event.key];
-      if (event.key === 'ArrowLeft' || event.key === 'ArrowRight') event.preventDefault();
+      const step = { ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1 }[event.key];
       if (step === undefined) return;
       event.preventDefault();
-      // The buttons stand in a column: Up and Down reach a neighbour, and
-      // choose it once a test is chosen; the choice puts the focus in its
-      // first field, as every other route does.
+      // The buttons stand in a column: Up and Down, and Left and Right as
+      // they do, reach a neighbour, and choose it once a test is chosen; the
+      // choice puts the focus in its first field, as every other route does.
       const next = radios[radios.indexOf(radio) + step];
       if (next === undefined) return;
       if (radios.some(isChosen)) choose(next);
