@@ -41,6 +41,12 @@ describe('axe-core finds no violation', () => {
       await page.getByRole('menuitem', { name: 'Edit' }).click();
       return page;
     },
+    'the screen after Quit': async () => {
+      const page = await shared.openCalculator();
+      await page.keyboard.press('Control+Q');
+      await page.getByRole('button', { name: 'Start Sumora again' }).waitFor();
+      return page;
+    },
     'a dark theme': async () => {
       const page = await shared.openCalculator({ colorScheme: 'dark' });
       await calculateT(page);
