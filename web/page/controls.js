@@ -1,7 +1,7 @@
 // The calculator window's own controls: the test group, the push buttons,
 // the information picture and Return, carried to the form in sumora.wasm as
 // the desktop window carries their events.
-import { byId, codeOf } from './dom.js';
+import { byId, codeOf, isShown } from './dom.js';
 
 export function calculatorControls({ sumora, openInformation }) {
   const radios = ['ZBtn', 'TBtn', 'FBtn', 'XBtn'].map(byId);
@@ -55,6 +55,24 @@ export function calculatorControls({ sumora, openInformation }) {
       event.preventDefault();
       event.stopPropagation();
       openInformation();
+    }
+  });
+
+  // A press on a part of the window that takes no focus (a caption, a
+  // frame, a picture, empty space, the menu bar beside its menus) leaves the
+  // focus where it was, as on the desktop. Coming from another window, or
+  // from none, the focus goes back to the control that last had it here.
+  const calculatorWindow = byId('MainWnd');
+  const menuBar = byId('Menu');
+  let lastFocused = null;
+  calculatorWindow.addEventListener('focusin', (event) => {
+    if (!menuBar.contains(event.target)) lastFocused = event.target;
+  });
+  calculatorWindow.addEventListener('mousedown', (event) => {
+    if (event.target.closest('input, textarea, button, [tabindex]') !== null) return;
+    event.preventDefault();
+    if (!calculatorWindow.contains(document.activeElement) && lastFocused !== null && isShown(lastFocused)) {
+      lastFocused.focus();
     }
   });
 
