@@ -406,6 +406,27 @@ describe('the menu bar', () => {
     }), true);
   });
 
+  test('the Information window behind the calculator still shows beside it', async () => {
+    const page = await shared.openCalculator();
+    await page.getByRole('button', { name: 'Information', exact: true }).click();
+    // Moved by its title bar to stick out to the right of the calculator.
+    const title = await page.locator('#QwindowTitle').boundingBox();
+    await page.mouse.move(title.x + 5, title.y + 5);
+    await page.mouse.down();
+    await page.mouse.move(title.x + 155, title.y + 105, { steps: 5 });
+    await page.mouse.up();
+    await page.locator('#Canvas3').click();  // the calculator comes to the front
+    const calculator = await page.locator('#MainWnd').boundingBox();
+    const information = await page.locator('#Qwindow').boundingBox();
+    assert.ok(information.x + information.width > calculator.x + calculator.width + 20);
+    const beside = [calculator.x + calculator.width + 10, information.y + information.height / 2];
+    assert.equal(await page.evaluate(([x, y]) => document.getElementById('Qwindow').contains(
+      document.elementFromPoint(x, y)), beside), true);
+    const covered = [calculator.x + calculator.width - 10, information.y + information.height / 2];
+    assert.equal(await page.evaluate(([x, y]) => document.getElementById('MainWnd').contains(
+      document.elementFromPoint(x, y)), covered), true);
+  });
+
   test('works from the keyboard: F10, arrows, Return and Escape', async () => {
     const page = await shared.openCalculator();
     await choose(page, 'Z');
