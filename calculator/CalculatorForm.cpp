@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "calculator/ControlFacts.h"
 #include "calculator/ControlLayout.h"
 #include "calculator/NumberText.h"
 #include "engine/ProbModule.h"
@@ -16,7 +17,8 @@ bool outsideDf(std::int64_t df) { return df < kMinDf || df > kMaxDf; }
 
 }  // namespace
 
-CalculatorForm::CalculatorForm(CalculatorView& view) : view_(view) {}
+CalculatorForm::CalculatorForm(CalculatorView& view)
+    : view_(view), df1Name_(factsOf(Control::df1Edit).accessibleName) {}
 
 void CalculatorForm::Event_Open() {
   view_.setText(Control::pEdit, "");
@@ -106,6 +108,7 @@ void CalculatorForm::ClearBtn_Action() {
   view_.setVisible(Control::StaticText1, false);
   view_.setFocus(Control::zEdit);
   btn_ = TestStatistic::None;
+  nameFields();
 }
 
 void CalculatorForm::ZBtn_Action() { select(TestStatistic::Z); }
@@ -146,7 +149,18 @@ void CalculatorForm::select(TestStatistic test) {
     default:
       break;
   }
+  nameFields();
   view_.setFocus(test == TestStatistic::Z ? Control::zEdit : Control::df1Edit);
+}
+
+// The fields whose meaning follows the test are named for it before the
+// focus reaches them, so that a screen reader says the name that holds.
+void CalculatorForm::nameFields() {
+  const ControlFacts& first = factsOf(Control::df1Edit);
+  const std::string_view name = first.accessibleNameWhile(btn_);
+  if (name == df1Name_) return;
+  df1Name_ = name;
+  view_.setAccessibleName(Control::df1Edit, name);
 }
 
 // Accepts codes strictly between `below` and `above`, plus backspace (8) and

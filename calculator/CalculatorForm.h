@@ -58,10 +58,12 @@ class CalculatorForm {
   void hideDegreesOfFreedom();
   void hideResult();
   void withdrawAnnouncement();
+  void nameFields();
 
   CalculatorView& view_;
   TestStatistic btn_ = TestStatistic::None;
   bool announced_ = false;
+  std::string_view df1Name_;  // the name last given to df1Edit; its own at start
 };
 
 }  // namespace calculator

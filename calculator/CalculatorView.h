@@ -31,6 +31,9 @@ class CalculatorView {
   // name ("two-tailed", or empty). Both empty withdraw it, so that nothing
   // stale is left to be read once the result is hidden.
   virtual void announce(std::string_view summary, std::string_view description) = 0;
+  // Names a field for screen readers afresh, where what it holds depends on
+  // the chosen test (df1Edit holds the numerator's degrees of freedom for F).
+  virtual void setAccessibleName(Control field, std::string_view name) = 0;
 };
 
 }  // namespace calculator

@@ -14,10 +14,12 @@ using C = Control;
 // start unless it says otherwise, and has no length limit or accessible
 // name of its own unless it gives one. At start only the header, the test
 // group with its radio buttons, the two push buttons and the "?" picture are
-// shown.
+// shown. With F the first field holds the numerator's degrees of freedom, as
+// the "N" before its caption shows, and is named so.
 constexpr std::array<ControlFacts, kControlCount> kControls = {{
     {.id = C::dfBox},
-    {.id = C::df1Edit, .inside = C::dfBox, .maxLength = 4, .accessibleName = "Degrees of freedom"},
+    {.id = C::df1Edit, .inside = C::dfBox, .maxLength = 4, .accessibleName = "Degrees of freedom",
+     .accessibleNameForF = "Numerator degrees of freedom"},
     {.id = C::df2Edit, .inside = C::dfBox, .maxLength = 4, .accessibleName = "Denominator degrees of freedom"},
     {.id = C::df1Text, .inside = C::dfBox},
     {.id = C::df2Text, .inside = C::dfBox},

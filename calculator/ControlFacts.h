@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "calculator/Control.h"
+#include "calculator/TestStatistic.h"
 
 namespace calculator {
 
@@ -17,6 +18,12 @@ struct ControlFacts {
   bool visibleAtStart = false;
   int maxLength = 0;                   // characters a text field holds; 0 for other controls
   std::string_view accessibleName = "";  // for controls without a caption of their own
+  std::string_view accessibleNameForF = "";  // its name while F is chosen, where that differs
+
+  // Its name while `test` is chosen.
+  constexpr std::string_view accessibleNameWhile(TestStatistic test) const {
+    return test == TestStatistic::F && !accessibleNameForF.empty() ? accessibleNameForF : accessibleName;
+  }
 };
 
 // Every control, in creation order (the order of Control): every group box

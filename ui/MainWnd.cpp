@@ -342,17 +342,23 @@ void MainWnd::filterCommit(Control field, QInputMethodEvent& event) {
 
 // An arrow key in the radio group selects the next button and then, in Qt,
 // gives that button the focus, after the selection has put it in the first
-// field. The selection's focus is given back once Qt is done.
+// field. The selection's focus is given back once Qt is done. The buttons
+// stand in one column, where Qt's Left and Right, which look for a button
+// beside, not above or below, miss their neighbours: they move as Up and
+// Down.
 bool MainWnd::arrowKeyInTestGroup(QObject& radio, QKeyEvent& event) {
+  int key = 0;
   switch (event.key()) {
     case Qt::Key_Up:
+    case Qt::Key_Left: key = Qt::Key_Up; break;
     case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right: break;
+    case Qt::Key_Right: key = Qt::Key_Down; break;
     default: return false;
   }
+  QKeyEvent vertical(event.type(), key, event.modifiers(), event.text(), event.isAutoRepeat(),
+                     static_cast<quint16>(event.count()));
   focusAfterSelection_ = nullptr;
-  static_cast<QObject&>(radio).event(&event);
+  radio.event(&vertical);
   if (focusAfterSelection_ != nullptr) focusAfterSelection_->setFocus(Qt::OtherFocusReason);
   return true;
 }

@@ -68,3 +68,7 @@ void QtCalculatorView::announce(std::string_view summary, std::string_view descr
     announcement_->announce(toQString(summary));
   }
 }
+
+void QtCalculatorView::setAccessibleName(Control field, std::string_view name) {
+  controlAs<QWidget>(controls_, field)->setAccessibleName(toQString(name));
+}

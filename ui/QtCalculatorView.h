@@ -31,6 +31,8 @@ class QtCalculatorView final : public calculator::CalculatorView {
   void beep() override;
   // Names the window's notification afresh, and describes the result field.
   void announce(std::string_view summary, std::string_view description) override;
+  // Screen readers hear of the new name (Qt's NameChanged event).
+  void setAccessibleName(calculator::Control field, std::string_view name) override;
 
   // Where announcements are spoken from; the window makes it with its
   // controls.

@@ -19,6 +19,7 @@ SUMORA_IMPORT("showMessage") void pageShowMessage(const char* text, int length);
 SUMORA_IMPORT("beep") void pageBeep();
 SUMORA_IMPORT("announce")
 void pageAnnounce(const char* summary, int summaryLength, const char* description, int descriptionLength);
+SUMORA_IMPORT("setAccessibleName") void pageSetAccessibleName(int field, const char* name, int length);
 }
 #undef SUMORA_IMPORT
 
@@ -60,6 +61,10 @@ void WebCalculatorView::beep() { pageBeep(); }
 void WebCalculatorView::announce(std::string_view summary, std::string_view description) {
   pageAnnounce(summary.data(), static_cast<int>(summary.size()), description.data(),
                static_cast<int>(description.size()));
+}
+
+void WebCalculatorView::setAccessibleName(calculator::Control field, std::string_view name) {
+  pageSetAccessibleName(code(field), name.data(), static_cast<int>(name.size()));
 }
 
 }  // namespace web

@@ -23,6 +23,7 @@ class WebCalculatorView final : public calculator::CalculatorView {
   void showMessage(std::string_view message) override;
   void beep() override;
   void announce(std::string_view summary, std::string_view description) override;
+  void setAccessibleName(calculator::Control field, std::string_view name) override;
 };
 
 }  // namespace web

@@ -191,6 +191,7 @@ struct SelectionCase {
   TestStatistic btn;
   std::vector<Control> shown;
   Control focus;
+  const char* df1Name = "Degrees of freedom";  // what a screen reader calls df1Edit
 };
 
 const SelectionCase kSelections[] = {
@@ -202,7 +203,7 @@ const SelectionCase kSelections[] = {
     {.name = "F", .radio = Control::FBtn, .btn = TestStatistic::F,
      .shown = {Control::dfBox, Control::Ntext, Control::df1Text, Control::df1Edit, Control::Dtext, Control::df2Text,
                Control::df2Edit, Control::StaticText1, Control::zEdit},
-     .focus = Control::df1Edit},
+     .focus = Control::df1Edit, .df1Name = "Numerator degrees of freedom"},
     {.name = "ChiSquare", .radio = Control::XBtn, .btn = TestStatistic::ChiSquare,
      .shown = {Control::dfBox, Control::df1Text, Control::df1Edit, Control::StaticText1, Control::zEdit},
      .focus = Control::df1Edit},
@@ -271,6 +272,8 @@ TEST_P(SelectionTest, ShowsExactlyTheFieldsOfTheTest) {
   for (Control c : {Control::ZBtn, Control::TBtn, Control::FBtn, Control::XBtn}) {
     EXPECT_EQ(view.value(c), c == selection.radio) << controlName(c);
   }
+  EXPECT_EQ(view.accessibleName(Control::df1Edit), selection.df1Name);
+  EXPECT_EQ(view.accessibleName(Control::df2Edit), "Denominator degrees of freedom");
   EXPECT_TRUE(view.messages().empty());
 }
 
@@ -481,6 +484,17 @@ TEST_F(CalculatorFormTest, ClearAfterATResult) {
 
   view.click(Control::TBtn);
   EXPECT_EQ(view.text(Control::df1Edit), "");
+}
+
+// The first field is the numerator's only while F is chosen: Clear gives it
+// its own name back, as the next test would.
+TEST_F(CalculatorFormTest, TheFirstFieldIsNamedTheNumeratorsOnlyWhileFIsChosen) {
+  EXPECT_EQ(view.accessibleName(Control::df1Edit), "Degrees of freedom");
+  view.click(Control::FBtn);
+  view.click(Control::FBtn);
+  EXPECT_EQ(view.accessibleName(Control::df1Edit), "Numerator degrees of freedom");
+  view.click(Control::ClearBtn);
+  EXPECT_EQ(view.accessibleName(Control::df1Edit), "Degrees of freedom");
 }
 
 TEST_F(CalculatorFormTest, ClearWithNothingSelected) {

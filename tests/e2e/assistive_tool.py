@@ -16,7 +16,7 @@ import driver
 CASES = [
     ("Z", {}, "1.96", ".0500", True),
     ("t", {"Degrees of freedom": "10"}, "2.228", ".0500", True),
-    ("F", {"Degrees of freedom": "10", "Denominator degrees of freedom": "10"}, "2.978", ".0500", False),
+    ("F", {"Numerator degrees of freedom": "10", "Denominator degrees of freedom": "10"}, "2.978", ".0500", False),
     ("Chi-Square", {"Degrees of freedom": "10"}, "18.307", ".0500", False),
 ]
 

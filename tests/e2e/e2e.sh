@@ -101,7 +101,7 @@ driver key Tab           # to the group's checked button
 driver key Down          # F
 driver type 5
 sleep 0.3
-df=$(driver read "Degrees of freedom")
+df=$(driver read "Numerator degrees of freedom")
 [[ $df == "5" ]] || fail "after Down to F the first field reads '$df'"
 echo "Tab to the test group, Down to F, then 5 lands in its first field"
 

@@ -6,8 +6,6 @@
 namespace calculator {
 namespace {
 
-std::size_t index(Control control) { return static_cast<std::size_t>(control); }
-
 bool isInputField(Control field) {
   return field == Control::df1Edit || field == Control::df2Edit || field == Control::zEdit;
 }
@@ -40,7 +38,10 @@ void eraseLastCharacter(std::string& text) {
 }  // namespace
 
 MemoryView::MemoryView() {
-  for (const ControlFacts& control : controlTable()) visible_[index(control.id)] = control.visibleAtStart;
+  for (const ControlFacts& control : controlTable()) {
+    visible_[index(control.id)] = control.visibleAtStart;
+    accessibleNames_[index(control.id)] = control.accessibleName;
+  }
 }
 
 void MemoryView::attach(CalculatorForm& form) { form_ = &form; }
@@ -77,6 +78,8 @@ void MemoryView::announce(std::string_view summary, std::string_view description
   announcement_ = summary;
   resultDescription_ = description;
 }
+
+void MemoryView::setAccessibleName(Control field, std::string_view name) { accessibleNames_[index(field)] = name; }
 
 bool MemoryView::visible(Control control) const { return visible_[index(control)]; }
 

@@ -35,6 +35,7 @@ class MemoryView final : public CalculatorView {
   void showMessage(std::string_view message) override;
   void beep() override;
   void announce(std::string_view summary, std::string_view description) override;
+  void setAccessibleName(Control field, std::string_view name) override;
 
   // What the window shows.
   bool visible(Control control) const;
@@ -46,6 +47,8 @@ class MemoryView final : public CalculatorView {
   // and the result field's description; both empty when none is.
   const std::string& announcement() const { return announcement_; }
   const std::string& resultDescription() const { return resultDescription_; }
+  // The name a screen reader gives the control.
+  const std::string& accessibleName(Control control) const { return accessibleNames_[index(control)]; }
 
   // A user at the window. A key is the text one key press produces ("7",
   // "\b" for backspace, "\t" for tab); it goes through the field's key
@@ -59,6 +62,7 @@ class MemoryView final : public CalculatorView {
   void click(Control control);
 
  private:
+  static std::size_t index(Control control) { return static_cast<std::size_t>(control); }
   static std::size_t maxLength(Control field);
   void replaceText(Control field, std::string text);
 
@@ -66,6 +70,7 @@ class MemoryView final : public CalculatorView {
   std::array<std::string, kControlCount> texts_{};
   std::array<bool, kControlCount> visible_{};
   std::array<bool, kControlCount> values_{};
+  std::array<std::string, kControlCount> accessibleNames_{};
   std::optional<Control> focus_;
   std::vector<std::string> messages_;
   int beeps_ = 0;

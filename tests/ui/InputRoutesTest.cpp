@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QTest>
@@ -46,16 +47,19 @@ void InputRoutesTest::everyRoute_data() {
   QTest::addColumn<QString>("field");
   QTest::addColumn<QString>("before");
   QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("focus");
   QTest::addColumn<QString>("after");
   QTest::addColumn<int>("beeps");
   const QJsonArray cases = QJsonDocument::fromJson(QByteArray(kInputRoutes)).object().value("cases").toArray();
   QVERIFY(!cases.isEmpty());
   for (const QJsonValue& value : cases) {
     const QJsonObject row = value.toObject();
+    const QString focus = row["focus"].toString();
     const QString label = row["route"].toString() + " '" + row["text"].toString() + "' into " +
-                          row["field"].toString() + " holding '" + row["before"].toString() + "'";
+                          row["field"].toString() + " holding '" + row["before"].toString() + "'" +
+                          (focus.isEmpty() ? QString() : " while " + focus + " has the focus");
     QTest::newRow(qPrintable(label)) << row["route"].toString() << row["field"].toString()
-                                     << row["before"].toString() << row["text"].toString()
+                                     << row["before"].toString() << row["text"].toString() << focus
                                      << row["after"].toString() << row["beeps"].toInt();
   }
 }
@@ -65,6 +69,7 @@ void InputRoutesTest::everyRoute() {
   QFETCH(QString, field);
   QFETCH(QString, before);
   QFETCH(QString, text);
+  QFETCH(QString, focus);
   QFETCH(QString, after);
   QFETCH(int, beeps);
 
@@ -73,14 +78,28 @@ void InputRoutesTest::everyRoute() {
   edit->setText(before);
   edit->setFocus();
   QTRY_VERIFY(edit->hasFocus());
+  if (focus == QLatin1String("menu bar")) {
+    shown_->window().menuBar()->setFocus(Qt::MenuBarFocusReason);
+  } else if (!focus.isEmpty()) {
+    QWidget* control = shown_->window().findChild<QWidget*>(focus);
+    QVERIFY(control != nullptr);
+    control->setFocus(Qt::OtherFocusReason);
+  }
+  // The platform's input method talks to the focus object.
+  QObject* target = QGuiApplication::focusObject();
+  QVERIFY(target != nullptr);
   const int beepsBefore = shown_->beeps();
 
   if (route == "type") {
     QTest::keyClicks(edit, text);
-  } else if (route == "ime") {
+  } else if (route == "ime" || route == "composition") {
+    if (route == "composition") {
+      QInputMethodEvent preedit(text, {});
+      QApplication::sendEvent(target, &preedit);
+    }
     QInputMethodEvent commit;
     commit.setCommitString(text);
-    QApplication::sendEvent(edit, &commit);
+    QApplication::sendEvent(target, &commit);
   } else if (route == "paste") {
     QApplication::clipboard()->setText(text);
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);

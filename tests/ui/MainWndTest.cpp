@@ -267,12 +267,17 @@ void MainWndTest::tabOrder() {
   QCOMPARE(shown_->beeps(), 0);
 }
 
-// Before any selection Up and Down only move among the radio buttons. Once
-// a test is selected, they select the button above or below, and the focus
+// Before any selection the arrow keys only move among the radio buttons,
+// Left and Right as Up and Down. Once a test is selected, they select the
+// button above or below, and the focus
 // goes to its first field as after any selection; Tab leads back to the
 // group's checked button.
 void MainWndTest::arrowKeysInTheTestGroup() {
   wnd_->ZBtn()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(wnd_->ZBtn(), Qt::Key_Right);
+  QCOMPARE(QApplication::focusWidget(), wnd_->TBtn());
+  QTest::keyClick(wnd_->TBtn(), Qt::Key_Left);
+  QCOMPARE(QApplication::focusWidget(), wnd_->ZBtn());
   QTest::keyClick(wnd_->ZBtn(), Qt::Key_Down);
   QCOMPARE(QApplication::focusWidget(), wnd_->TBtn());
   QCOMPARE(wnd_->btn(), calculator::TestStatistic::None);
@@ -293,9 +298,15 @@ void MainWndTest::arrowKeysInTheTestGroup() {
   QTest::keyClick(wnd_->FBtn(), Qt::Key_Up);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   QCOMPARE(QApplication::focusWidget(), wnd_->TBtn());
-  // The buttons stand in one column: Left and Right find no neighbour.
-  QTest::keyClick(wnd_->TBtn(), Qt::Key_Left);
-  QCOMPARE(QApplication::focusWidget(), wnd_->TBtn());
+  // Left and Right move through the column as Up and Down do.
+  QTest::keyClick(wnd_->TBtn(), Qt::Key_Right);
+  QCOMPARE(wnd_->btn(), calculator::TestStatistic::F);
+  QCOMPARE(QApplication::focusWidget(), wnd_->df1Edit());
+  QTest::keyClick(wnd_->df1Edit(), Qt::Key_Tab);
+  QTest::keyClick(wnd_->df2Edit(), Qt::Key_Tab);
+  QTest::keyClick(wnd_->FBtn(), Qt::Key_Left);
+  QCOMPARE(wnd_->btn(), calculator::TestStatistic::T);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   QTest::keyClick(wnd_->TBtn(), Qt::Key_Up);
   QCOMPARE(wnd_->btn(), calculator::TestStatistic::Z);
   QCOMPARE(QApplication::focusWidget(), wnd_->zEdit());
@@ -307,6 +318,11 @@ void MainWndTest::accessibleNames() {
   QCOMPARE(wnd_->df2Edit()->accessibleName(), QStringLiteral("Denominator degrees of freedom"));
   QCOMPARE(wnd_->zEdit()->accessibleName(), QStringLiteral("Value of the test statistic"));
   QCOMPARE(wnd_->pEdit()->accessibleName(), QStringLiteral("p"));
+  // While F is chosen the first field is the numerator's.
+  choose(wnd_->FBtn());
+  QCOMPARE(wnd_->df1Edit()->accessibleName(), QStringLiteral("Numerator degrees of freedom"));
+  choose(wnd_->TBtn());
+  QCOMPARE(wnd_->df1Edit()->accessibleName(), QStringLiteral("Degrees of freedom"));
 }
 
 // On a screen with twice the pixels (QT_SCALE_FACTOR=2) the "@2x" files are

@@ -4,6 +4,7 @@
 // prove holds on screen too.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -45,6 +46,7 @@ class MemoryWindow {
   int beeps() const { return view_.beeps(); }
   std::string announcement() const { return view_.announcement(); }
   std::string resultDescription() const { return view_.resultDescription(); }
+  std::string accessibleName(Control c) const { return view_.accessibleName(c); }
   void type(Control field, const std::string& keys) { view_.type(field, keys); }
   void paste(Control field, const std::string& text) { view_.paste(field, text); }
   void click(Control control) { view_.click(control); }
@@ -80,6 +82,10 @@ class RealWindow {
     return notice->isHidden() ? std::string() : notice->accessibleName().toStdString();
   }
   std::string resultDescription() const { return wnd_.pEdit()->accessibleDescription().toStdString(); }
+  // The name the accessibility interface gives a screen reader.
+  std::string accessibleName(Control c) const {
+    return QAccessible::queryAccessibleInterface(wnd_.control(c))->text(QAccessible::Name).toStdString();
+  }
   void type(Control field, const std::string& keys) {
     QWidget* widget = wnd_.control(field);
     for (char key : keys) {
@@ -258,6 +264,17 @@ TYPED_TEST(ViewContractTest, AResultIsAnnouncedAndWithdrawnWithIt) {
   EXPECT_EQ(this->window.resultDescription(), "");
   this->window.click(Control::TBtn);
   EXPECT_EQ(this->window.announcement(), "");
+}
+
+// While F is chosen the first field holds the numerator's degrees of
+// freedom and is named so; any other test gives it its own name back.
+TYPED_TEST(ViewContractTest, TheFirstFieldIsNamedForTheChosenTest) {
+  EXPECT_EQ(this->window.accessibleName(Control::df1Edit), "Degrees of freedom");
+  this->window.click(Control::FBtn);
+  EXPECT_EQ(this->window.accessibleName(Control::df1Edit), "Numerator degrees of freedom");
+  EXPECT_EQ(this->window.accessibleName(Control::df2Edit), "Denominator degrees of freedom");
+  this->window.click(Control::XBtn);
+  EXPECT_EQ(this->window.accessibleName(Control::df1Edit), "Degrees of freedom");
 }
 
 // Calculate with no test chosen asks for the focus of the hidden statistic

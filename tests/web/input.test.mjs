@@ -42,28 +42,45 @@ async function drop(field, text) {
   await page.evaluate(() => document.getElementById('dragSource').remove());
 }
 
-// One commit of an input method, as the browser gets it from the system.
-async function commitByInputMethod(text) {
+// Text from an input method, as the browser gets it from the system: one
+// commit, or a composition shown and then committed.
+async function byInputMethod(text, { composing }) {
   const session = await page.context().newCDPSession(page);
-  await session.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+  if (composing) {
+    await session.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+  }
   await session.send('Input.insertText', { text });
   await session.detach();
 }
 
+// Where the focus goes from the field before the text comes.
+async function moveFocus(where) {
+  if (where === 'menu bar') {
+    await page.keyboard.press('F10');
+    assert.equal(await page.evaluate(() => document.activeElement.getAttribute('role')), 'menuitem');
+  } else {
+    await page.locator(`#${where}`).focus();
+    assert.equal(await page.evaluate(() => document.activeElement.id), where);
+  }
+}
+
 describe('every route into a field', () => {
   for (const row of table.cases) {
-    test(`${row.route} '${row.text}' into ${row.field} holding '${row.before}'`, async () => {
+    const elsewhere = row.focus === undefined ? '' : ` while ${row.focus} has the focus`;
+    test(`${row.route} '${row.text}' into ${row.field} holding '${row.before}'${elsewhere}`, async () => {
       const field = page.locator(`#${row.field}`);
       await field.focus();
       await field.evaluate((input, text) => { input.value = text; }, row.before);
       await field.press('End');
+      if (row.focus !== undefined) await moveFocus(row.focus);
       const beepsBefore = await beeps(page);
       switch (row.route) {
         case 'type':
           await page.keyboard.type(row.text);
           break;
         case 'ime':
-          await commitByInputMethod(row.text);
+        case 'composition':
+          await byInputMethod(row.text, { composing: row.route === 'composition' });
           break;
         case 'paste':
           await page.evaluate((text) => navigator.clipboard.writeText(text), row.text);
@@ -77,6 +94,7 @@ describe('every route into a field', () => {
       }
       assert.equal(await value(page, row.field), row.after);
       assert.equal(await beeps(page) - beepsBefore, row.beeps);
+      if (row.focus === 'menu bar') await page.keyboard.press('Escape');
     });
   }
 });
@@ -112,20 +130,22 @@ describe('the edits every route makes', () => {
       await page.keyboard.press('F10');
       assert.equal(await page.evaluate(() => document.activeElement.getAttribute('role')), 'menuitem');
     },
-    'the page, after a click on a picture': async () => {
-      await page.locator('#Canvas1').click();
+    'the page, after a click beside the windows': async () => {
+      await page.mouse.click(5, 300);
       assert.equal(await page.evaluate(() => document.activeElement === document.body), true);
     },
   };
-  for (const [where, moveFocus] of Object.entries(elsewhere)) {
-    test(`a commit while ${where} has the focus lands in no field`, async () => {
+  for (const [where, moveFocusThere] of Object.entries(elsewhere)) {
+    test(`a commit or a composition while ${where} has the focus lands in no field`, async () => {
       for (const text of ['\u200e', 'x', '7']) {
-        await page.locator('#df1Edit').fill('');
-        await page.locator('#df1Edit').focus();
-        await moveFocus();
-        await page.keyboard.insertText(text);
-        assert.equal(await value(page, 'df1Edit'), '', JSON.stringify(text));
-        await page.keyboard.press('Escape');
+        for (const composing of [false, true]) {
+          await page.locator('#df1Edit').fill('');
+          await page.locator('#df1Edit').focus();
+          await moveFocusThere();
+          await byInputMethod(text, { composing });
+          assert.equal(await value(page, 'df1Edit'), '', `${JSON.stringify(text)}, composing: ${composing}`);
+          await page.keyboard.press('Escape');
+        }
       }
     });
   }

@@ -197,6 +197,62 @@ describe('the calculator window', () => {
   });
 });
 
+describe('the calculator window keeps the focus', () => {
+  // A part of the window that takes no focus leaves it where it was, as on
+  // the desktop: About stays enabled and Return still runs Calculate.
+  const PARTS = {
+    'the "Value" caption': (page) => page.locator('#StaticText1').click(),
+    'empty space': async (page) => {
+      const box = await page.locator('#content').boundingBox();
+      await page.mouse.click(box.x + 400, box.y + 300);
+    },
+    'the test group\'s frame': async (page) => {
+      const box = await page.locator('#testBox').boundingBox();
+      await page.mouse.click(box.x + box.width - 3, box.y + box.height - 3);
+    },
+    'the degrees-of-freedom frame': async (page) => {
+      const box = await page.locator('#dfBox').boundingBox();
+      await page.mouse.click(box.x + 5, box.y + box.height - 5);
+    },
+    'the title picture': (page) => page.locator('#Canvas1').click(),
+    'the curve picture': (page) => page.locator('#Canvas3').click(),
+    'the menu bar beside its menus': async (page) => {
+      const box = await page.locator('#Menu').boundingBox();
+      await page.mouse.click(box.x + box.width - 20, box.y + box.height / 2);
+    },
+  };
+  test('after a click on any part of it that takes no focus', async () => {
+    const page = await shared.openCalculator();
+    await choose(page, 't');
+    await page.keyboard.type('10');
+    await page.locator('#zEdit').fill('2.228');
+    for (const [part, click] of Object.entries(PARTS)) {
+      await click(page);
+      assert.equal(await focused(page), 'zEdit', part);
+      await page.getByRole('menuitem', { name: 'Edit' }).click();
+      assert.equal(await page.getByRole('menuitem', { name: 'About Sumora' }).getAttribute('aria-disabled'), 'false',
+        part);
+      await page.keyboard.press('Escape');
+      assert.equal(await focused(page), 'zEdit', part);
+      await page.keyboard.press('Enter');
+      assert.equal(await value(page, 'pEdit'), '.0500', part);
+      await page.keyboard.press('Backspace');  // withdraws the result for the next part
+      await page.keyboard.type('8');
+    }
+  });
+
+  test('a press on it after the Information window had the focus brings the focus back', async () => {
+    const page = await shared.openCalculator();
+    await choose(page, 'Z');
+    await page.getByRole('button', { name: 'Information', exact: true }).click();
+    assert.equal(await focused(page), 'Qfld');
+    // The part of the test group's frame that Information leaves uncovered.
+    const box = await page.locator('#testBox').boundingBox();
+    await page.mouse.click(box.x + 3, box.y + box.height - 3);
+    assert.equal(await focused(page), 'zEdit');
+  });
+});
+
 describe('the menu bar', () => {
   test('File and Edit hold the desktop\'s entries and shortcuts', async () => {
     const page = await shared.openCalculator();
@@ -284,8 +340,12 @@ describe('the menu bar', () => {
       },
       on: ['Quit', 'Undo', 'Cut', 'Copy', 'Paste', 'Clear'],
     },
-    'no control, after a click on a picture': {
+    'a radio button, after a click on a picture': {
       reach: (page) => page.locator('#Canvas1').click(),
+      on: ['Quit', 'About Sumora'],
+    },
+    'no control, after a click beside the windows': {
+      reach: (page) => page.mouse.click(5, 300),
       on: ['Quit'],
     },
   };
@@ -299,6 +359,73 @@ describe('the menu bar', () => {
       assert.deepEqual(enabled, on);
     });
   }
+
+  test('a disabled entry does not light up under the pointer; an enabled one does', async () => {
+    const page = await shared.openCalculator();
+    await page.getByRole('menuitem', { name: 'Edit' }).click();
+    const background = (id) => page.locator(`#${id}`).evaluate((item) => getComputedStyle(item).backgroundColor);
+    const plain = await page.locator('#Menu [role="menu"]:not([hidden])').evaluate(
+      (menu) => getComputedStyle(menu).backgroundColor);
+    await page.locator('#EditCut').hover();
+    assert.equal(await page.locator('#EditCut').getAttribute('aria-disabled'), 'true');
+    assert.equal(await background('EditCut'), 'rgba(0, 0, 0, 0)');
+    assert.notEqual(await focused(page), 'EditCut');
+    await page.locator('#About').hover();
+    assert.notEqual(await background('About'), 'rgba(0, 0, 0, 0)');
+    assert.notEqual(await background('About'), plain);
+    await page.locator('#EditCopy').hover();
+    assert.equal(await background('About'), 'rgba(0, 0, 0, 0)', 'the highlight leaves the enabled entry');
+    // The keyboard still reaches it, and a disabled entry does nothing.
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await focused(page), 'EditUndo');
+    await page.keyboard.press('Escape');
+  });
+
+  test('menus open above every window, the About box included', async () => {
+    const page = await shared.openCalculator();
+    await page.getByRole('menuitem', { name: 'Edit' }).click();
+    await page.getByRole('menuitem', { name: 'About Sumora' }).click();
+    await page.getByRole('button', { name: 'Information', exact: true }).click();
+    assert.equal(await shown(page, 'SplashWnd'), true);
+    assert.equal(await shown(page, 'Qwindow'), true);
+    for (const menu of ['Edit', 'File']) {
+      await page.getByRole('menuitem', { name: menu }).click();
+      const hidden = await page.locator('#Menu [role="menu"]:not([hidden]) > *').evaluateAll((entries) => entries
+        .filter((entry) => {
+          const { x, y, width, height } = entry.getBoundingClientRect();
+          return !entry.contains(document.elementFromPoint(x + width / 2, y + height / 2));
+        }).map((entry) => entry.id));
+      assert.deepEqual(hidden, [], menu);
+      assert.equal(await shown(page, 'SplashWnd'), true);
+    }
+    await page.getByRole('menuitem', { name: 'File' }).click();
+    // With the menus closed the About box is over the calculator again.
+    assert.equal(await page.evaluate(() => {
+      const { x, y, width, height } = document.getElementById('SplashWnd').getBoundingClientRect();
+      return document.getElementById('SplashWnd').contains(document.elementFromPoint(x + width / 2, y + height / 2));
+    }), true);
+  });
+
+  test('the Information window behind the calculator still shows beside it', async () => {
+    const page = await shared.openCalculator();
+    await page.getByRole('button', { name: 'Information', exact: true }).click();
+    // Moved by its title bar to stick out to the right of the calculator.
+    const title = await page.locator('#QwindowTitle').boundingBox();
+    await page.mouse.move(title.x + 5, title.y + 5);
+    await page.mouse.down();
+    await page.mouse.move(title.x + 155, title.y + 105, { steps: 5 });
+    await page.mouse.up();
+    await page.locator('#Canvas3').click();  // the calculator comes to the front
+    const calculator = await page.locator('#MainWnd').boundingBox();
+    const information = await page.locator('#Qwindow').boundingBox();
+    assert.ok(information.x + information.width > calculator.x + calculator.width + 20);
+    const beside = [calculator.x + calculator.width + 10, information.y + information.height / 2];
+    assert.equal(await page.evaluate(([x, y]) => document.getElementById('Qwindow').contains(
+      document.elementFromPoint(x, y)), beside), true);
+    const covered = [calculator.x + calculator.width - 10, information.y + information.height / 2];
+    assert.equal(await page.evaluate(([x, y]) => document.getElementById('MainWnd').contains(
+      document.elementFromPoint(x, y)), covered), true);
+  });
 
   test('works from the keyboard: F10, arrows, Return and Escape', async () => {
     const page = await shared.openCalculator();
@@ -341,6 +468,30 @@ describe('the menu bar', () => {
       await page.locator('#SplashWnd').waitFor();
     });
   }
+});
+
+test('Left and Right move through the test group as Up and Down do', async () => {
+  const page = await shared.openCalculator();
+  assert.equal(await focused(page), 'ZBtn');
+  // Before a choice they only move the focus.
+  await page.keyboard.press('ArrowRight');
+  assert.equal(await focused(page), 'TBtn');
+  await page.keyboard.press('ArrowLeft');
+  assert.equal(await focused(page), 'ZBtn');
+  assert.equal(await page.locator('[role="radio"][aria-checked="true"]').count(), 0);
+  await page.keyboard.press('ArrowLeft');  // the first has none before it
+  assert.equal(await focused(page), 'ZBtn');
+  // After one, they choose, and the focus goes to the first field.
+  await page.keyboard.press('Space');
+  await page.locator('#ZBtn').focus();
+  await page.keyboard.press('ArrowRight');
+  assert.equal(await page.locator('#TBtn').getAttribute('aria-checked'), 'true');
+  assert.equal(await focused(page), 'df1Edit');
+  await page.locator('#TBtn').focus();
+  await page.keyboard.press('ArrowLeft');
+  assert.equal(await page.locator('#ZBtn').getAttribute('aria-checked'), 'true');
+  assert.equal(await focused(page), 'zEdit');
+  assert.equal(await beeps(page), 0);
 });
 
 test('the whole flow from the keyboard alone', async () => {

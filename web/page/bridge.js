@@ -16,7 +16,7 @@ export class Sumora {
   // Loads the module from `url` (served as application/wasm) with `view`
   // as the page's side: text(code), setText(code, text), setVisible(code,
   // visible), setValue(code, selected), setFocus(code), showMessage(text),
-  // beep(), announce(summary, description).
+  // beep(), announce(summary, description), setAccessibleName(code, name).
   async load(url, view) {
     const bytes = () => this.#bytes();
     const textAt = (pointer, length) => decoder.decode(bytes().subarray(pointer, pointer + length));
@@ -36,6 +36,7 @@ export class Sumora {
       beep: () => view.beep(),
       announce: (summary, summaryLength, description, descriptionLength) =>
         view.announce(textAt(summary, summaryLength), textAt(description, descriptionLength)),
+      setAccessibleName: (code, pointer, length) => view.setAccessibleName(code, textAt(pointer, length)),
     };
     const { instance } = await WebAssembly.instantiateStreaming(fetch(url),
       { sumora: page, wasi_snapshot_preview1: system });

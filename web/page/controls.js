@@ -1,7 +1,7 @@
 // The calculator window's own controls: the test group, the push buttons,
 // the information picture and Return, carried to the form in sumora.wasm as
 // the desktop window carries their events.
-import { byId, codeOf } from './dom.js';
+import { byId, codeOf, isShown } from './dom.js';
 
 export function calculatorControls({ sumora, openInformation }) {
   const radios = ['ZBtn', 'TBtn', 'FBtn', 'XBtn'].map(byId);
@@ -31,13 +31,12 @@ export function calculatorControls({ sumora, openInformation }) {
         choose(radio);
         return;
       }
-      const step = { ArrowDown: 1, ArrowUp: -1 }[event.key];
-      if (event.key === 'ArrowLeft' || event.key === 'ArrowRight') event.preventDefault();
+      const step = { ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1 }[event.key];
       if (step === undefined) return;
       event.preventDefault();
-      // The buttons stand in a column: Up and Down reach a neighbour, and
-      // choose it once a test is chosen; the choice puts the focus in its
-      // first field, as every other route does.
+      // The buttons stand in a column: Up and Down, and Left and Right as
+      // they do, reach a neighbour, and choose it once a test is chosen; the
+      // choice puts the focus in its first field, as every other route does.
       const next = radios[radios.indexOf(radio) + step];
       if (next === undefined) return;
       if (radios.some(isChosen)) choose(next);
@@ -56,6 +55,24 @@ export function calculatorControls({ sumora, openInformation }) {
       event.preventDefault();
       event.stopPropagation();
       openInformation();
+    }
+  });
+
+  // A press on a part of the window that takes no focus (a caption, a
+  // frame, a picture, empty space, the menu bar beside its menus) leaves the
+  // focus where it was, as on the desktop. Coming from another window, or
+  // from none, the focus goes back to the control that last had it here.
+  const calculatorWindow = byId('MainWnd');
+  const menuBar = byId('Menu');
+  let lastFocused = null;
+  calculatorWindow.addEventListener('focusin', (event) => {
+    if (!menuBar.contains(event.target)) lastFocused = event.target;
+  });
+  calculatorWindow.addEventListener('mousedown', (event) => {
+    if (event.target.closest('input, textarea, button, [tabindex]') !== null) return;
+    event.preventDefault();
+    if (!calculatorWindow.contains(document.activeElement) && lastFocused !== null && isShown(lastFocused)) {
+      lastFocused.focus();
     }
   });
 

@@ -77,7 +77,7 @@ export function menuBar({ windows, paste }) {
   }
 
   function runCommand(item) {
-    if (item.getAttribute('aria-disabled') === 'true') return undefined;
+    if (item.getAttribute('role') !== 'menuitem' || item.getAttribute('aria-disabled') === 'true') return undefined;
     const target = focusBeforeMenu;
     closeMenus(true);
     switch (item.id) {
@@ -98,10 +98,17 @@ export function menuBar({ windows, paste }) {
       if (isOpen(title)) closeMenus(true);
       else openMenu(title, false);
     });
+    // The entry under the pointer lights up, unless it is disabled: then
+    // none does, and the open menu itself keeps the keys.
+    const popup = popupOf(title);
+    popup.tabIndex = -1;
+    popup.addEventListener('mousedown', (event) => event.preventDefault());
     for (const item of itemsOf(title)) {
-      item.addEventListener('mousedown', (event) => event.preventDefault());
       item.addEventListener('click', () => runCommand(item));
-      item.addEventListener('mouseenter', () => item.focus());
+      item.addEventListener('mouseenter', () => {
+        if (item.getAttribute('aria-disabled') === 'true') popup.focus();
+        else item.focus();
+      });
     }
   }
   bar.addEventListener('mouseover', (event) => {
@@ -131,8 +138,12 @@ export function menuBar({ windows, paste }) {
           openMenu(title, true);
           if (event.key === 'ArrowUp') items.at(-1)?.focus();
         } else {
+          // From the menu itself (the pointer was on a disabled entry), Down
+          // reaches the first entry and Up the last.
+          const at = items.indexOf(event.target);
           const step = event.key === 'ArrowDown' ? 1 : -1;
-          items[(items.indexOf(event.target) + step + items.length) % items.length].focus();
+          const from = at === -1 && step === -1 ? 0 : at;
+          items[(from + step + items.length) % items.length].focus();
         }
         break;
       case 'Home':

@@ -49,6 +49,20 @@ export function textEntry({ sumora }) {
       if (!isTextField(event.target)) event.preventDefault();
     }, true);
   }
+  // A composition goes where the page's caret is, not where the focus is:
+  // begun on a button, a radio button, the menu bar or the page, it would
+  // move the focus back into the field the caret was left in and insert its
+  // text there unfiltered. The caret leaves with the focus; the field keeps
+  // its own selection for when the focus comes back. (The page shows a
+  // field's caret as a point just before the field.)
+  document.addEventListener('focusout', (event) => {
+    const field = event.target;
+    if (!isTextField(field) || isTextField(event.relatedTarget)) return;
+    const selection = getSelection();
+    const caretIn = selection.anchorNode === field.parentNode
+      && field.parentNode.childNodes[selection.anchorOffset] === field;
+    if (caretIn) selection.removeAllRanges();
+  }, true);
 
   for (const field of fields) {
     field.addEventListener('beforeinput', onBeforeInput);

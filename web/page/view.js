@@ -49,5 +49,6 @@ export function calculatorView({ sumora, updateRadioTabStop, showMessage }) {
       if (description === '') result.removeAttribute('aria-description');
       else result.setAttribute('aria-description', description);
     },
+    setAccessibleName(code, name) { controls[code].setAttribute('aria-label', name); },
   };
 }
