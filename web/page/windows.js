@@ -123,9 +123,9 @@ export function programWindows() {
     if (!information.hidden) moveInformationBy(0, 0);
   });
 
-  // Where the window shows no part of itself outside the viewport, it stays
-  // where it was; otherwise it moves the least that brings it into view,
-  // its top left first where it is larger than the viewport.
+  // A window wholly in the viewport stays where it is; any other moves the
+  // least that brings it into view, its top left first where it is larger
+  // than the viewport.
   function bringIntoView(frame) {
     const rect = frame.getBoundingClientRect();
     const left = Math.max(Math.min(rect.left, innerWidth - rect.width), 0);
