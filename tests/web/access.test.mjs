@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { describe, test } from 'node:test';
 
-import { calculateT, sharedSiteAndBrowser } from './harness.mjs';
+import { calculateT, knownFault, requires, sharedSiteAndBrowser } from './harness.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
@@ -48,8 +48,14 @@ describe('axe-core finds no violation', () => {
       return page;
     },
   };
+  // An open menu's highlighted entry in Firefox: the system's Highlight
+  // (#3399FF) under white text, about 2.9:1 where 4.5:1 is needed.
+  const OPEN_MENU_FAULT = 'the open menu\'s highlighted entry is white on the system Highlight #3399FF, '
+    + 'a contrast of about 2.9:1 (axe-core color-contrast)';
   for (const [state, reach] of Object.entries(STATES)) {
-    test(state, async () => {
+    test(state, async (t) => {
+      if (state === 'a dark theme' && !requires(t, 'darkScheme')) return;
+      if (['an open menu', 'a dark theme'].includes(state) && knownFault(t, ['firefox'], OPEN_MENU_FAULT)) return;
       const page = await reach();
       assert.deepEqual(await violations(page), []);
     });

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 
-import { beeps, launch, openCalculator, serveSite, value } from './harness.mjs';
+import { beeps, launch, openCalculator, requires, serveSite, value } from './harness.mjs';
 
 const table = JSON.parse(readFileSync(new URL('../support/input_routes.json', import.meta.url), 'utf8'));
 
@@ -52,7 +52,9 @@ async function commitByInputMethod(text) {
 
 describe('every route into a field', () => {
   for (const row of table.cases) {
-    test(`${row.route} '${row.text}' into ${row.field} holding '${row.before}'`, async () => {
+    test(`${row.route} '${row.text}' into ${row.field} holding '${row.before}'`, async (t) => {
+      if (row.route === 'ime' && !requires(t, 'cdp')) return;
+      if (row.route === 'drop' && !requires(t, 'drag')) return;
       const field = page.locator(`#${row.field}`);
       await field.focus();
       await field.evaluate((input, text) => { input.value = text; }, row.before);
@@ -84,7 +86,8 @@ describe('every route into a field', () => {
 describe('the edits every route makes', () => {
   test('a change by any route withdraws a shown result', async () => {
     for (const route of ['type', 'paste', 'undo']) {
-      await page.locator('#df1Edit').fill('');
+      // From empty fields, whatever the routes above left in them.
+      for (const id of ['df1Edit', 'df2Edit', 'zEdit']) await page.locator(`#${id}`).fill('');
       await page.locator('#df1Edit').focus();
       await page.keyboard.type('5');
       await page.locator('#df2Edit').focus();
@@ -118,7 +121,8 @@ describe('the edits every route makes', () => {
     },
   };
   for (const [where, moveFocus] of Object.entries(elsewhere)) {
-    test(`a commit while ${where} has the focus lands in no field`, async () => {
+    test(`a commit while ${where} has the focus lands in no field`, async (t) => {
+      if (!requires(t, 'insertText')) return;
       for (const text of ['\u200e', 'x', '7']) {
         await page.locator('#df1Edit').fill('');
         await page.locator('#df1Edit').focus();

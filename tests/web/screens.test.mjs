@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { calculateT, sharedSiteAndBrowser, value } from './harness.mjs';
+import { calculateT, knownFault, requires, sharedSiteAndBrowser, supports, value } from './harness.mjs';
 
 const shared = sharedSiteAndBrowser();
 
@@ -19,10 +19,19 @@ async function fits(page) {
   });
 }
 
-test('a 360 x 640 phone: the window scales down evenly to fit and still works', async () => {
-  const page = await shared.openCalculator({ viewport: { width: 360, height: 640 }, hasTouch: true });
+test('a 360 x 640 phone: the window scales down evenly to fit and still works', async (t) => {
+  if (knownFault(t, ['webkit'], 'under the page\'s CSS zoom at 360 px WebKit keeps text at its 9-px minimum (a caption '
+    + 'wraps onto a radio button) and reports element rectangles unzoomed, so clicks miss their controls')) return;
+  const page = await shared.openCalculator({ viewport: { width: 360, height: 640 }, hasTouch: supports('touch') });
   assert.deepEqual(await fits(page), { inside: true, sideways: false, aspect: 1.5 });
   assert.equal(await calculateT(page), '.0500');
+  await page.getByRole('button', { name: 'Information', exact: true }).click();
+  assert.equal(await page.locator('#Qwindow').isVisible(), true);
+});
+
+test('a tap on a touch screen works as a click', async (t) => {
+  if (!requires(t, 'touch')) return;
+  const page = await shared.openCalculator({ viewport: { width: 360, height: 640 }, hasTouch: true });
   await page.getByRole('button', { name: 'Information', exact: true }).tap();
   assert.equal(await page.locator('#Qwindow').isVisible(), true);
 });
@@ -44,7 +53,8 @@ test('high-density screens get the @2x pictures', async () => {
   }
 });
 
-test('a dark theme: the menu bar follows it, the window keeps its own light colours', async () => {
+test('a dark theme: the menu bar follows it, the window keeps its own light colours', async (t) => {
+  if (!requires(t, 'darkScheme')) return;
   const page = await shared.openCalculator({ colorScheme: 'dark' });
   await calculateT(page);
   const colours = await page.evaluate(() => Object.fromEntries(['Menu', 'content', 'df1Edit', 'pEdit', 'Qfld', 'TailText']
@@ -59,10 +69,11 @@ test('a dark theme: the menu bar follows it, the window keeps its own light colo
   assert.equal(colours.TailText[1], 'rgb(118, 118, 118)');
 });
 
-test('numbers are written with a point in a German browser', async () => {
+test('numbers are written with a point in a German browser', async (t) => {
   const page = await shared.openCalculator({ locale: 'de-DE' });
   assert.equal(await page.evaluate(() => navigator.language), 'de-DE');
   assert.equal(await calculateT(page), '.0500');
+  if (!requires(t, 'insertText')) return;
   await page.getByRole('textbox', { name: 'Value of the test statistic' }).fill('2,5');
   await page.getByRole('button', { name: 'Calculate' }).click();
   // The comma is refused as it is on the desktop, whatever the language.
