@@ -48,14 +48,13 @@ describe('axe-core finds no violation', () => {
       return page;
     },
   };
-  // An open menu's highlighted entry in Firefox: the system's Highlight
-  // (#3399FF) under white text, about 2.9:1 where 4.5:1 is needed.
-  const OPEN_MENU_FAULT = 'the open menu\'s highlighted entry is white on the system Highlight #3399FF, '
-    + 'a contrast of about 2.9:1 (axe-core color-contrast)';
+  const OPEN_MENU_FAULT = 'the open menu\'s title is white on the system colour Highlight, which is #3399FF in '
+    + 'Firefox (about 2.9:1) and rgb(52, 132, 228) in WebKitGTK (about 3.8:1), under the 4.5:1 text needs '
+    + '(axe-core color-contrast)';
   for (const [state, reach] of Object.entries(STATES)) {
     test(state, async (t) => {
       if (state === 'a dark theme' && !requires(t, 'darkScheme')) return;
-      if (['an open menu', 'a dark theme'].includes(state) && knownFault(t, ['firefox'], OPEN_MENU_FAULT)) return;
+      if (['an open menu', 'a dark theme'].includes(state) && knownFault(t, ['firefox', 'webkit'], OPEN_MENU_FAULT)) return;
       const page = await reach();
       assert.deepEqual(await violations(page), []);
     });

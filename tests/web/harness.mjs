@@ -42,6 +42,8 @@ const LACKS = {
     touch: 'WebKit is driven through WebDriver classic here, without touch',
     drag: 'WebDriver\'s pointer actions do not start a drag and drop in WebKitGTK',
     network: 'WebKit\'s WebDriver cannot cut the network',
+    undoKey: 'WebKitGTK\'s MiniBrowser binds no key to undo: Ctrl+Z undoes nothing in any text field there, '
+      + 'whether WebDriver or the X server sends it',
   },
 };
 export const supports = (feature) => !(feature in LACKS[engine]);

@@ -84,8 +84,9 @@ describe('every route into a field', () => {
 });
 
 describe('the edits every route makes', () => {
-  test('a change by any route withdraws a shown result', async () => {
+  test('a change by any route withdraws a shown result', async (t) => {
     for (const route of ['type', 'paste', 'undo']) {
+      if (route === 'undo' && !requires(t, 'undoKey')) break;
       // From empty fields, whatever the routes above left in them.
       for (const id of ['df1Edit', 'df2Edit', 'zEdit']) await page.locator(`#${id}`).fill('');
       await page.locator('#df1Edit').focus();
@@ -134,7 +135,8 @@ describe('the edits every route makes', () => {
     });
   }
 
-  test('the browser\'s undo takes back typing', async () => {
+  test('the browser\'s undo takes back typing', async (t) => {
+    if (!requires(t, 'undoKey')) return;
     await page.locator('#df2Edit').focus();
     await page.keyboard.type('12');
     await page.keyboard.press('Control+Z');

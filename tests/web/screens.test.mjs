@@ -19,9 +19,14 @@ async function fits(page) {
   });
 }
 
+// Where the window is scaled down to fit, the page zooms it with CSS zoom,
+// which WebKit applies differently.
+const ZOOM_FAULT = 'the window scaled down to fit by CSS zoom: WebKit keeps text at its 9-px minimum (at 360 px a '
+  + 'caption wraps onto a radio button) and reports element rectangles unzoomed, so the window measures as '
+  + 'outside the viewport and clicks miss their controls';
+
 test('a 360 x 640 phone: the window scales down evenly to fit and still works', async (t) => {
-  if (knownFault(t, ['webkit'], 'under the page\'s CSS zoom at 360 px WebKit keeps text at its 9-px minimum (a caption '
-    + 'wraps onto a radio button) and reports element rectangles unzoomed, so clicks miss their controls')) return;
+  if (knownFault(t, ['webkit'], ZOOM_FAULT)) return;
   const page = await shared.openCalculator({ viewport: { width: 360, height: 640 }, hasTouch: supports('touch') });
   assert.deepEqual(await fits(page), { inside: true, sideways: false, aspect: 1.5 });
   assert.equal(await calculateT(page), '.0500');
@@ -36,7 +41,8 @@ test('a tap on a touch screen works as a click', async (t) => {
   assert.equal(await page.locator('#Qwindow').isVisible(), true);
 });
 
-test('200 % browser zoom: half the CSS pixels at twice the density, still usable', async () => {
+test('200 % browser zoom: half the CSS pixels at twice the density, still usable', async (t) => {
+  if (knownFault(t, ['webkit'], ZOOM_FAULT)) return;
   const page = await shared.openCalculator({ viewport: { width: 640, height: 400 }, deviceScaleFactor: 2 });
   assert.deepEqual(await fits(page), { inside: true, sideways: false, aspect: 1.5 });
   assert.equal(await calculateT(page), '.0500');

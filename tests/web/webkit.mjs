@@ -521,9 +521,11 @@ class Context {
     const { width, height } = this.viewport;
     const x = await startX(width * scale, height * scale);
     this.processes.push(x.process);
+    this.display = x.display;
     const env = {
-      DISPLAY: x.display, GDK_BACKEND: 'x11', GDK_SCALE: String(scale), LANG: 'C.UTF-8',
-      LANGUAGE: locale.replace('-', '_'), ...(colorScheme === 'dark' ? { GTK_THEME: 'Adwaita:dark' } : {}),
+      DISPLAY: x.display, GDK_BACKEND: 'x11', GDK_SCALE: String(scale),
+      // WebKit takes the page's language from the locale's name.
+      LANG: `${locale.replace('-', '_')}.UTF-8`, LANGUAGE: locale.replace('-', '_'), LC_ALL: '', ...(colorScheme === 'dark' ? { GTK_THEME: 'Adwaita:dark' } : {}),
     };
     // A window manager, so that the window can be full-screen.
     this.processes.push(start('openbox', ['--sm-disable'], env));
