@@ -1,9 +1,9 @@
 // What every web test shares: the built site served on 127.0.0.1, one of
 // three engines from Debian's packages (SUMORA_ENGINE: chromium, the
 // default, and firefox driven by playwright-core; webkit by WebDriver through
-// webkit.mjs, which offers the same calls), and the page's sound, errors and
-// clock watched by a script the server puts into index.html (the page has no
-// test hooks).
+// webkit.mjs, which offers the same calls), and the page's sound and errors
+// watched by a script the server puts into index.html (the page has no test
+// hooks), its clock held by Playwright's or, in WebKit, by that script.
 import { createReadStream, existsSync, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize, resolve } from 'node:path';

@@ -107,6 +107,10 @@ function resolve(steps) {
   const normal = (text) => text.replace(/\s+/g, ' ').trim();
   let scopes = [document];
   for (const step of steps) {
+    if (step.nth !== undefined) {
+      scopes = step.nth < 0 ? scopes.slice(step.nth).slice(0, 1) : scopes.slice(step.nth, step.nth + 1);
+      continue;
+    }
     const found = new Set();
     for (const scope of scopes) {
       if (step.css !== undefined) {
@@ -205,6 +209,12 @@ class Locator {
     }
   }
 
+  nth(index) { return new Locator(this.page, [...this.steps, { nth: index }]); }
+
+  first() { return this.nth(0); }
+
+  last() { return this.nth(-1); }
+
   evaluate(f, arg) { return this.#run(f, arg); }
 
   async evaluateAll(f, arg) { return this.page.settle(await this.page.call(this.steps, f, arg, 'all')); }
@@ -235,7 +245,17 @@ class Locator {
     }
   }
 
+  async isHidden() { return !await this.isVisible(); }
+
+  isEnabled() { return this.#run((e) => !e.disabled && e.getAttribute('aria-disabled') !== 'true'); }
+
+  async isDisabled() { return !await this.isEnabled(); }
+
   inputValue() { return this.#run((e) => e.value); }
+
+  innerText() { return this.#run((e) => e.innerText); }
+
+  allTextContents() { return this.evaluateAll((elements) => elements.map((e) => e.textContent)); }
 
   textContent() { return this.#run((e) => e.textContent); }
 
@@ -287,6 +307,11 @@ class Locator {
   async click(options = {}) {
     const { x, y } = await this.#target(options);
     await this.page.mouse.click(x, y);
+  }
+
+  async hover(options = {}) {
+    const { x, y } = await this.#target(options);
+    await this.page.mouse.move(x, y);
   }
 
   async tap() { throw new Error('WebKit is driven without touch here'); }
@@ -419,9 +444,12 @@ class Page {
     this.clock = new Clock(this);
     this.clockHeld = false;
     this.pointer = { x: 0, y: 0 };
+    this.address = null;
   }
 
   context() { return this.contextObject; }
+
+  isClosed() { return this.contextObject.driver === null; }
 
   on() {}  // the page's errors arrive with every answer from the page instead
 
@@ -456,6 +484,7 @@ class Page {
 
   async goto(url) {
     this.clockHeld = this.clock.held;
+    this.address = url;
     await this.driver.get(this.clockHeld ? `${url.split('#')[0]}#sumora-clock=held` : url);
     await this.loaded();
   }
@@ -501,6 +530,14 @@ class Page {
   }
 
   viewportSize() { return this.contextObject.viewport; }
+
+  async setViewportSize() {
+    throw new Error('WebKit\'s viewport is its X screen here, fixed for the context: open one with the viewport');
+  }
+
+  url() { return this.address; }
+
+  title() { return this.evaluate(() => document.title); }
 
   async close() { await this.contextObject.close(); }
 }
