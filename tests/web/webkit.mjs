@@ -163,6 +163,9 @@ const plain = ${plain};
     errors: window.__sumora?.takeErrors() ?? [] }));
 `;
 
+// A script's answer lost to the page's unloading.
+const navigated = (error) => error.name === 'NoSuchFrameError' || /unload|navigat/i.test(error.message);
+
 // ----- keys -----
 
 const KEYS = {
@@ -202,7 +205,12 @@ class Locator {
   async #run(f, arg, { timeout = TIMEOUT } = {}) {
     const deadline = Date.now() + timeout;
     for (;;) {
-      const answer = await this.page.call(this.steps, f, arg, 'one');
+      let answer = { missing: true };
+      try {
+        answer = await this.page.call(this.steps, f, arg, 'one');
+      } catch (error) {
+        if (!navigated(error) || Date.now() > deadline) throw error;
+      }
       if (!answer.missing) return this.page.settle(answer);
       if (Date.now() > deadline) throw new Error(`no element for ${JSON.stringify(this.steps)} in ${timeout} ms`);
       await sleep(30);
@@ -236,6 +244,9 @@ class Locator {
         const box = elements[0].getBoundingClientRect();
         return box.width > 0 && box.height > 0 && getComputedStyle(elements[0]).visibility !== 'hidden'
           ? 'visible' : 'hidden';
+      }).catch((error) => {
+        if (navigated(error) && Date.now() <= deadline) return 'loading';
+        throw error;
       });
       if (seen === state || (state === 'attached' && seen !== 'detached') || (state === 'hidden' && seen === 'detached')) {
         return;
@@ -473,7 +484,12 @@ class Page {
   async waitForFunction(f, arg, { timeout = TIMEOUT, polling = 30 } = {}) {
     const deadline = Date.now() + timeout;
     for (;;) {
-      const value = await this.evaluate(f, arg);
+      let value;
+      try {
+        value = await this.evaluate(f, arg);
+      } catch (error) {
+        if (!navigated(error) || Date.now() > deadline) throw error;
+      }
       if (value) return value;
       if (Date.now() > deadline) throw new Error(`waitForFunction: not true in ${timeout} ms`);
       await sleep(typeof polling === 'number' ? polling : 30);
@@ -513,10 +529,16 @@ class Page {
     await this.evaluate((h) => { document.open(); document.write(h); document.close(); }, html);
   }
 
-  // After a key or a click: the page has handled it and painted.
+  // After a key or a click: the page has handled it and painted, or, where
+  // it started loading a page anew, the new page has loaded.
   async afterInput() {
-    await this.driver.executeAsyncScript(
-      'const done = arguments[arguments.length - 1]; requestAnimationFrame(() => requestAnimationFrame(() => done()));');
+    try {
+      await this.driver.executeAsyncScript(
+        'const done = arguments[arguments.length - 1]; requestAnimationFrame(() => requestAnimationFrame(() => done()));');
+    } catch (error) {
+      if (!navigated(error)) throw error;
+      await this.loaded();
+    }
   }
 
   async screenshot({ path, clip } = {}) {
