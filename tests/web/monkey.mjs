@@ -179,6 +179,11 @@ try {
     }
   };
 
+  // An action cut short by the tab closing under it, where that is the
+  // known fault.
+  const closedByQuit = (error) => {
+    if (!(quitClosesTab && page.isClosed())) throw error;
+  };
   const ended = async () => {
     if (page.isClosed()) {
       if (!quitClosesTab) throw new Failure('the browser tab closed; it should have said that Sumora has quit');
@@ -205,7 +210,7 @@ try {
   const deadline = Date.now() + seconds * 1000;
   while (Date.now() < deadline) {
     quitChosen = false;
-    await actions[pick(names)]();
+    await actions[pick(names)]().catch(closedByQuit);
     if (await ended()) await startAgain();
     if (await page.locator('#MessageBox').evaluate((box) => box.open)) {
       const key = pick(['Enter', 'Escape']);
@@ -216,7 +221,7 @@ try {
   }
   await check();
   log('Ctrl+Q');
-  await page.keyboard.press('Control+Q');
+  await page.keyboard.press('Control+Q').catch(closedByQuit);
   if (!await ended()) throw new Failure('Ctrl+Q did not close every window');
   console.log(`page monkey: seed ${seed}, ${count} actions in ${seconds} s (started again: ${startedAgain}): passed`);
 } catch (error) {
