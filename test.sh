@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Sumora and runs every test suite: once
 # normally, once under AddressSanitizer and UBSan, once built for the browser
-# (WebAssembly, headless Chromium), once more built for Windows
+# (WebAssembly; the page in Chromium, Firefox and WebKit), once more built for Windows
 # and run under Wine (SUMORA_SKIP_WINDOWS=1 skips that, for a quick local
 # run), then each fuzz target for a bounded time.
 # Each build is a preset of CMakePresets.json, in build/<preset>.
@@ -44,19 +44,29 @@ unset LSAN_OPTIONS
 
 echo "== Sumora in the browser =="
 # The engine and calculator in WebAssembly: their tests under node, and every
-# result against the native build's; then the site in headless Chromium, and
-# a seeded monkey in the page (SUMORA_WEB_MONKEY_SECONDS, 30 s by default).
+# result against the native build's; then the site in three engines, and a
+# seeded monkey in the page (SUMORA_WEB_MONKEY_SECONDS, 30 s by default).
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 ctest --preset web -j "$jobs"
 # For the record: on how many points the WebAssembly C library (musl) gives
 # other bits than glibc, on the grid and on the fine grid.
 ctest --preset web -R 'grid|fine_grid' -V | grep -E ' points: '
-(cd tests/web && node --test --test-concurrency=1)
+# The page's suite in each engine: Chromium, Firefox and WebKit (Safari's),
+# each from Debian's packages; the monkey in Chromium and Firefox.
+for engine in chromium firefox webkit; do
+  echo "-- the page in $engine"
+  started=$SECONDS
+  (cd tests/web && SUMORA_ENGINE=$engine node --test --test-concurrency=1)
+  echo "-- the page in $engine: $((SECONDS - started)) s"
+done
 web_monkey_seconds=${SUMORA_WEB_MONKEY_SECONDS:-30}
-for seed in 20261214 "$(date +%s)"; do
-  echo "-- page monkey, seed $seed for ${web_monkey_seconds}s"
-  node tests/web/monkey.mjs "$seed" "$web_monkey_seconds"
+for engine in chromium firefox; do
+  for seed in 20261214 "$(date +%s)"; do
+    echo "-- page monkey in $engine, seed $seed for ${web_monkey_seconds}s; replay:"
+    echo "   SUMORA_ENGINE=$engine node tests/web/monkey.mjs $seed $web_monkey_seconds"
+    SUMORA_ENGINE=$engine node tests/web/monkey.mjs "$seed" "$web_monkey_seconds"
+  done
 done
 
 echo "== Sumora for Windows, tested under Wine =="

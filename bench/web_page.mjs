@@ -42,8 +42,9 @@ copyFileSync(join(siteDir, 'SumoraSmTitle.png'), join(reference, 'SumoraSmTitle.
 writeFileSync(join(reference, 'index.html'),
   '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>One picture</title></head>' +
   '<body><img src="SumoraSmTitle.png" alt="Sumora"></body></html>\n');
-const sumora = await serveSite();
-const plain = await serveSite(reference);
+// The site as a visitor gets it: without the tests' watching script.
+const sumora = await serveSite(undefined, 0, { watch: false });
+const plain = await serveSite(reference, 0, { watch: false });
 const browser = await launch();
 const firstPaint = async (url) => {
   const context = await browser.newContext({ serviceWorkers: 'block' });

@@ -31,6 +31,8 @@ test_packages=(
   python3-xlib                           # the driver's windows; start-up benchmark
   "${web_packages[@]}"
   chromium                               # the web page, headless
+  firefox-esr                            # the web page in Firefox, headless
+  webkit2gtk-driver                      # the web page in WebKit (MiniBrowser, WebKitWebDriver), under Xvfb
 )
 
 set -- "${1:-run}"
@@ -61,8 +63,9 @@ if [[ ${#missing[@]} -gt 0 ]]; then
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The web tests' own packages (playwright-core, axe-core), exactly as the
-# lockfile pins them; no browser is downloaded: they drive Debian's chromium.
+# The web tests' own packages (playwright-core, selenium-webdriver,
+# axe-core), exactly as the lockfile pins them; no browser is downloaded:
+# they drive Debian's chromium, firefox-esr and WebKitGTK.
 if [[ $1 == test ]]; then
   web_tests=$(dirname "$0")/../tests/web
   if ! cmp -s "$web_tests/package-lock.json" "$web_tests/node_modules/.installed-lock.json"; then

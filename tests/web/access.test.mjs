@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { describe, test } from 'node:test';
 
-import { calculateT, sharedSiteAndBrowser } from './harness.mjs';
+import { calculateT, requires, sharedSiteAndBrowser } from './harness.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
@@ -55,7 +55,8 @@ describe('axe-core finds no violation', () => {
     },
   };
   for (const [state, reach] of Object.entries(STATES)) {
-    test(state, async () => {
+    test(state, async (t) => {
+      if (state === 'a dark theme' && !requires(t, 'darkScheme')) return;
       const page = await reach();
       assert.deepEqual(await violations(page), []);
     });

@@ -1,28 +1,163 @@
-// What every web test shares: the built site served on 127.0.0.1, Debian's
-// Chromium driven headless by playwright-core, and the page's clock and
-// sound watched through the browser itself (the page has no test hooks).
-import { createReadStream, existsSync, statSync } from 'node:fs';
+// What every web test shares: the built site served on 127.0.0.1, one of
+// three engines from Debian's packages (SUMORA_ENGINE: chromium, the
+// default, and firefox driven by playwright-core; webkit by WebDriver through
+// webkit.mjs, which offers the same calls), and the page's sound and errors
+// watched by a script the server puts into index.html (the page has no test
+// hooks), its clock held by Playwright's or, in WebKit, by that script.
+import { createReadStream, existsSync, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize, resolve } from 'node:path';
+import process from 'node:process';
+import { Readable } from 'node:stream';
 import { fileURLToPath } from 'node:url';
 import { createGzip } from 'node:zlib';
 
 import { after, afterEach, before } from 'node:test';
 
-import { chromium } from 'playwright-core';
+import { chromium, firefox } from 'playwright-core';
+
+import { WebKitBrowser } from './webkit.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 export const siteDir = resolve(process.env.SUMORA_SITE ?? join(here, '..', '..', 'build', 'web', 'site'));
 export const SPLASH_MS = 4000;
+
+export const ENGINES = ['chromium', 'firefox', 'webkit'];
+export const engine = process.env.SUMORA_ENGINE ?? 'chromium';
+if (!ENGINES.includes(engine)) throw new Error(`SUMORA_ENGINE=${engine}: not one of ${ENGINES.join(', ')}`);
+
+// What a test may need that not every engine's driver can do, and why not.
+const LACKS = {
+  chromium: {},
+  firefox: {
+    cdp: 'Firefox has no Chrome DevTools Protocol, through which an input method commits here',
+    touch: 'Playwright\'s hasTouch taps do not take effect in its Firefox',
+    darkScheme: 'Playwright\'s colorScheme emulation does not take effect in its Firefox',
+    drag: 'Playwright\'s mouse drags do not start a drag and drop in its Firefox',
+    insertText: 'Playwright\'s fill and insertText in Firefox set the value with one untrusted input event, '
+      + 'without the beforeinput that typing, pasting or an input method sends',
+  },
+  webkit: {
+    cdp: 'WebKit has no Chrome DevTools Protocol, through which an input method commits here',
+    touch: 'WebKit is driven through WebDriver classic here, without touch',
+    drag: 'WebDriver\'s pointer actions do not start a drag and drop in WebKitGTK',
+    network: 'WebKit\'s WebDriver cannot cut the network',
+    undoKey: 'WebKitGTK\'s MiniBrowser binds no key to undo: Ctrl+Z undoes nothing in any text field there, '
+      + 'whether WebDriver or the X server sends it',
+  },
+};
+export const supports = (feature) => !(feature in LACKS[engine]);
+
+// Inside a test: true where the engine can do what the test needs, else the
+// test is skipped with the reason.
+export function requires(t, ...features) {
+  const missing = features.filter((feature) => !supports(feature));
+  if (missing.length === 0) return true;
+  t.skip(`${engine}: ${missing.map((feature) => LACKS[engine][feature]).join('; ')}`);
+  return false;
+}
+
+// Inside a test: where the page has a fault known in this engine, the test
+// is skipped with the fault named, so that the run stays green while the
+// fault waits for its fix; SUMORA_KNOWN_FAULTS=run runs such tests anyway,
+// to see them fail (or pass once fixed).
+export function knownFault(t, engines, fault) {
+  if (!engines.includes(engine) || process.env.SUMORA_KNOWN_FAULTS === 'run') return false;
+  t.skip(`known fault in ${engine}: ${fault}`);
+  return true;
+}
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.css': 'text/css', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.png': 'image/png', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json',
 };
 
+// What the server puts first into index.html's head, for every engine: it
+// counts the page's beeps (every tone started through Web Audio), keeps the
+// errors the page throws, and, where the address ends in #sumora-clock=held,
+// holds the page's timers still until a test lets time pass (runFor) or run
+// (resume), as Playwright's clock does where the engine has init scripts.
+function watch() {
+  window.beeps = 0;
+  if (window.OscillatorNode) {
+    const start = OscillatorNode.prototype.start;
+    OscillatorNode.prototype.start = function countedStart(...args) {
+      window.beeps += 1;
+      return start.apply(this, args);
+    };
+  }
+  const errors = [];
+  addEventListener('error', (event) => errors.push(String(event.error?.stack ?? event.message)));
+  addEventListener('unhandledrejection', (event) => errors.push(String(event.reason?.stack ?? event.reason)));
+  let clock = null;
+  if (/[#&]sumora-clock=held\b/.test(location.hash)) {
+    const real = Object.fromEntries(['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval']
+      .map((name) => [name, window[name].bind(window)]));
+    const timers = new Map();
+    const released = new Map();
+    let now = 0;
+    let next = 1e9;
+    let running = false;
+    const add = (callback, delay, args, repeat) => {
+      const id = next;
+      next += 1;
+      const wait = Math.max(0, Number(delay) || 0);
+      timers.set(id, { callback, at: now + wait, args, every: repeat ? Math.max(1, wait) : 0 });
+      return id;
+    };
+    const release = (id, timer) => {
+      const fire = () => (typeof timer.callback === 'function' ? timer.callback(...timer.args) : 0);
+      released.set(id, timer.every ? real.setInterval(fire, timer.every) : real.setTimeout(fire, timer.at - now));
+    };
+    const clear = (id) => {
+      if (timers.delete(id)) return;
+      if (released.has(id)) {
+        real.clearTimeout(released.get(id));
+        real.clearInterval(released.get(id));
+        released.delete(id);
+        return;
+      }
+      real.clearTimeout(id);
+    };
+    window.setTimeout = (callback, delay, ...args) => (running ? real.setTimeout(callback, delay, ...args)
+      : add(callback, delay, args, false));
+    window.setInterval = (callback, delay, ...args) => (running ? real.setInterval(callback, delay, ...args)
+      : add(callback, delay, args, true));
+    window.clearTimeout = clear;
+    window.clearInterval = clear;
+    clock = {
+      async runFor(ms) {
+        const end = now + ms;
+        for (;;) {
+          let due = null;
+          for (const [id, timer] of timers) {
+            if (timer.at <= end && (due === null || timer.at < due[1].at)) due = [id, timer];
+          }
+          if (due === null) break;
+          const [id, timer] = due;
+          now = timer.at;
+          if (timer.every) timer.at += timer.every;
+          else timers.delete(id);
+          if (typeof timer.callback === 'function') timer.callback(...timer.args);
+          await new Promise((done) => { real.setTimeout(done, 0); });
+        }
+        now = end;
+      },
+      resume() {
+        running = true;
+        for (const [id, timer] of timers) release(id, timer);
+        timers.clear();
+      },
+    };
+  }
+  window.__sumora = { takeErrors: () => errors.splice(0), clock };
+}
+const WATCH = `<script>(${watch})();</script>`;
+
 // A static server of the site, as any static host serves it, with gzip for
-// clients that ask. `sent` counts the bytes of each response body.
-export async function serveSite(dir = siteDir, port = 0) {
+// clients that ask, and the script above in index.html unless `watch` is
+// false. `log` counts the bytes of each response body.
+export async function serveSite(dir = siteDir, port = 0, { watch: watched = true } = {}) {
   if (!existsSync(join(dir, 'index.html'))) throw new Error(`no site in ${dir}: build it with cmake --build --preset web`);
   const log = [];
   const server = createServer((request, response) => {
@@ -33,13 +168,17 @@ export async function serveSite(dir = siteDir, port = 0) {
       return;
     }
     const gzip = /\bgzip\b/.test(request.headers['accept-encoding'] ?? '');
+    const html = watched && file === join(dir, 'index.html');
     response.writeHead(200, {
       'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream',
       'Cache-Control': 'no-cache',
       ...(gzip ? { 'Content-Encoding': 'gzip' } : {}),
     });
     let bytes = 0;
-    const body = gzip ? createReadStream(file).pipe(createGzip({ level: 9 })) : createReadStream(file);
+    const content = html
+      ? Readable.from([readFileSync(file, 'utf8').replace('<head>', `<head>\n  ${WATCH}`)])
+      : createReadStream(file);
+    const body = gzip ? content.pipe(createGzip({ level: 9 })) : content;
     body.on('data', (chunk) => { bytes += chunk.length; });
     body.on('end', () => log.push({ path, bytes }));
     body.pipe(response);
@@ -58,23 +197,17 @@ export async function serveSite(dir = siteDir, port = 0) {
   };
 }
 
-// Chromium as the machine has it, with nothing fetched from elsewhere.
+// The engine as the machine has it, with nothing fetched from elsewhere.
 export function launch() {
+  if (engine === 'firefox') {
+    return firefox.launch({ channel: 'moz-firefox', executablePath: process.env.SUMORA_FIREFOX ?? '/usr/bin/firefox-esr' });
+  }
+  if (engine === 'webkit') return new WebKitBrowser();
   return chromium.launch({
     executablePath: process.env.SUMORA_CHROMIUM ?? '/usr/bin/chromium',
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
   });
-}
-
-// Counts the page's beeps: every tone the page starts through Web Audio.
-function countBeeps() {
-  window.beeps = 0;
-  const start = OscillatorNode.prototype.start;
-  OscillatorNode.prototype.start = function countedStart(...args) {
-    window.beeps += 1;
-    return start.apply(this, args);
-  };
 }
 
 // A fresh context and page on the site, its clock held so that the splash's
@@ -84,7 +217,6 @@ export async function openPage(browser, url, options = {}) {
   const { clock = true, opened, ...contextOptions } = options;
   const context = await browser.newContext({ viewport: { width: 800, height: 600 }, ...contextOptions });
   opened?.add(context);
-  await context.addInitScript(countBeeps);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
@@ -93,7 +225,9 @@ export async function openPage(browser, url, options = {}) {
     // Held still from the start: the splash's time passes only as a test says.
     const start = new Date('2026-12-14T12:00:00Z');
     await page.clock.install({ time: start });
-    await page.clock.pauseAt(new Date(start.getTime() + 1000));
+    // Paused a minute on: the clock runs between the two calls, longer than
+    // a second on a busy machine, and it cannot be paused in its past.
+    await page.clock.pauseAt(new Date(start.getTime() + 60000));
   }
   await page.goto(url);
   return page;

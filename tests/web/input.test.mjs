@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 
-import { beeps, launch, openCalculator, serveSite, value } from './harness.mjs';
+import { beeps, launch, openCalculator, requires, serveSite, value } from './harness.mjs';
 
 const table = JSON.parse(readFileSync(new URL('../support/input_routes.json', import.meta.url), 'utf8'));
 
@@ -67,7 +67,9 @@ async function moveFocus(where) {
 describe('every route into a field', () => {
   for (const row of table.cases) {
     const elsewhere = row.focus === undefined ? '' : ` while ${row.focus} has the focus`;
-    test(`${row.route} '${row.text}' into ${row.field} holding '${row.before}'${elsewhere}`, async () => {
+    test(`${row.route} '${row.text}' into ${row.field} holding '${row.before}'${elsewhere}`, async (t) => {
+      if ((row.route === 'ime' || row.route === 'composition') && !requires(t, 'cdp')) return;
+      if (row.route === 'drop' && !requires(t, 'drag')) return;
       const field = page.locator(`#${row.field}`);
       await field.focus();
       await field.evaluate((input, text) => { input.value = text; }, row.before);
@@ -100,9 +102,11 @@ describe('every route into a field', () => {
 });
 
 describe('the edits every route makes', () => {
-  test('a change by any route withdraws a shown result', async () => {
+  test('a change by any route withdraws a shown result', async (t) => {
     for (const route of ['type', 'paste', 'undo']) {
-      await page.locator('#df1Edit').fill('');
+      if (route === 'undo' && !requires(t, 'undoKey')) break;
+      // From empty fields, whatever the routes above left in them.
+      for (const id of ['df1Edit', 'df2Edit', 'zEdit']) await page.locator(`#${id}`).fill('');
       await page.locator('#df1Edit').focus();
       await page.keyboard.type('5');
       await page.locator('#df2Edit').focus();
@@ -136,7 +140,8 @@ describe('the edits every route makes', () => {
     },
   };
   for (const [where, moveFocusThere] of Object.entries(elsewhere)) {
-    test(`a commit or a composition while ${where} has the focus lands in no field`, async () => {
+    test(`a commit or a composition while ${where} has the focus lands in no field`, async (t) => {
+      if (!requires(t, 'cdp')) return;
       for (const text of ['\u200e', 'x', '7']) {
         for (const composing of [false, true]) {
           await page.locator('#df1Edit').fill('');
@@ -150,7 +155,8 @@ describe('the edits every route makes', () => {
     });
   }
 
-  test('the browser\'s undo takes back typing', async () => {
+  test('the browser\'s undo takes back typing', async (t) => {
+    if (!requires(t, 'undoKey')) return;
     await page.locator('#df2Edit').focus();
     await page.keyboard.type('12');
     await page.keyboard.press('Control+Z');

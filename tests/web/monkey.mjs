@@ -1,5 +1,6 @@
 // Random use of the page, checked as it goes:
 //   node tests/web/monkey.mjs SEED SECONDS
+// in the engine SUMORA_ENGINE names (chromium by default, or firefox).
 // Every action is drawn from SEED, so a seed replays the same run. Every 25
 // actions it checks that the page has thrown nothing, that a shown result
 // reads "." and four digits, and that the degrees-of-freedom fields hold only
@@ -11,11 +12,15 @@
 // and exits 1.
 import process from 'node:process';
 
-import { launch, openPage, serveSite, SPLASH_MS } from './harness.mjs';
+import { engine, launch, openPage, serveSite, SPLASH_MS, supports } from './harness.mjs';
 
 const [seedText, secondsText] = process.argv.slice(2);
 if (seedText === undefined || secondsText === undefined) {
   console.error('usage: node tests/web/monkey.mjs SEED SECONDS');
+  process.exit(2);
+}
+if (engine === 'webkit') {
+  console.error('the page monkey runs in chromium or firefox: WebKit\'s WebDriver has no input-method commits');
   process.exit(2);
 }
 const seed = Number(seedText);
@@ -58,11 +63,14 @@ function log(text) {
 const site = await serveSite();
 const browser = await launch();
 let page;
+const open = async () => {
+  page = await openPage(browser, site.url, { clock: false, permissions: ['clipboard-read', 'clipboard-write'] });
+  await page.locator('#MainWnd').waitFor({ timeout: SPLASH_MS + 10000 });
+};
 const tainted = new Set();  // df fields pasted into since a selection emptied them
 let exitCode = 0;
 try {
-  page = await openPage(browser, site.url, { clock: false, permissions: ['clipboard-read', 'clipboard-write'] });
-  await page.locator('#MainWnd').waitFor({ timeout: SPLASH_MS + 10000 });
+  await open();
   const focusedField = () => page.evaluate(() => document.activeElement?.id ?? '');
   let quitChosen = false;  // the last action chose File > Quit
   let startedAgain = 0;
@@ -147,7 +155,9 @@ try {
       await clickAt(x, y);
     },
   };
-  const weights = { control: 34, key: 30, commit: 4, clipboard: 6, paste: 12, menu: 7, anywhere: 7 };
+  // Commits only where the driver sends them as an input method does.
+  const weights = { control: 34, key: 30, commit: supports('insertText') ? 4 : 0, clipboard: 6, paste: 12, menu: 7,
+    anywhere: 7 };
   const names = Object.entries(weights).flatMap(([name, weight]) => Array(weight).fill(name));
 
   const check = async () => {
@@ -165,15 +175,18 @@ try {
     }
   };
 
-  const ended = () => page.evaluate(() => ['MainWnd', 'Qwindow', 'SplashWnd']
-    .every((id) => document.getElementById(id).hidden) && !document.getElementById('Ended').hidden);
+  const ended = async () => {
+    if (page.isClosed()) throw new Failure('the browser tab closed; it should have said that Sumora has quit');
+    return page.evaluate(() => ['MainWnd', 'Qwindow', 'SplashWnd']
+      .every((id) => document.getElementById(id).hidden) && !document.getElementById('Ended').hidden);
+  };
   const startAgain = async () => {
     if (!quitChosen) throw new Failure('the program ended, though nothing chose File > Quit');
-    log('start again');
     startedAgain += 1;
+    tainted.clear();
+    log('start again');
     await page.locator('#StartAgain').click();
     await page.locator('#MainWnd').waitFor({ timeout: SPLASH_MS + 10000 });
-    tainted.clear();
   };
 
   const deadline = Date.now() + seconds * 1000;

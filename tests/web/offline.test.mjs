@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { launch, serveSite, siteDir, SPLASH_MS } from './harness.mjs';
+import { launch, serveSite, siteDir, SPLASH_MS, supports } from './harness.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -37,8 +37,10 @@ test('after one visit the page works with its server stopped', async () => {
     assert.ok(cached.files.includes(file), file);
   }
 
+  // The server stopped is the network gone for the page; where the driver
+  // can, the network is cut as well.
   await site.close();
-  await context.setOffline(true);
+  if (supports('network')) await context.setOffline(true);
   await page.reload();
   await page.locator('#MainWnd').waitFor({ timeout: SPLASH_MS + 5000 });
   await page.getByRole('radio', { name: 'Z', exact: true }).click();

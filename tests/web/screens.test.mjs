@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { calculateT, sharedSiteAndBrowser, value } from './harness.mjs';
+import { calculateT, requires, sharedSiteAndBrowser, supports, value } from './harness.mjs';
 
 const shared = sharedSiteAndBrowser();
 
@@ -19,9 +19,16 @@ async function fits(page) {
 }
 
 test('a 360 x 640 phone: the window reflows to the width and still works', async () => {
-  const page = await shared.openCalculator({ viewport: { width: 360, height: 640 }, hasTouch: true });
+  const page = await shared.openCalculator({ viewport: { width: 360, height: 640 }, hasTouch: supports('touch') });
   assert.deepEqual(await fits(page), { sideways: false, content: [358, true] });
   assert.equal(await calculateT(page), '.0500');
+  await page.getByRole('button', { name: 'Information', exact: true }).click();
+  assert.equal(await page.locator('#Qwindow').isVisible(), true);
+});
+
+test('a tap on a touch screen works as a click', async (t) => {
+  if (!requires(t, 'touch')) return;
+  const page = await shared.openCalculator({ viewport: { width: 360, height: 640 }, hasTouch: true });
   await page.getByRole('button', { name: 'Information', exact: true }).tap();
   assert.equal(await page.locator('#Qwindow').isVisible(), true);
 });
@@ -43,7 +50,8 @@ test('high-density screens get the @2x pictures', async () => {
   }
 });
 
-test('a dark theme: the menu bar follows it, the window keeps its own light colours', async () => {
+test('a dark theme: the menu bar follows it, the window keeps its own light colours', async (t) => {
+  if (!requires(t, 'darkScheme')) return;
   const page = await shared.openCalculator({ colorScheme: 'dark' });
   await calculateT(page);
   const colours = await page.evaluate(() => Object.fromEntries(['Menu', 'content', 'df1Edit', 'pEdit', 'Qfld', 'TailText']
@@ -58,10 +66,11 @@ test('a dark theme: the menu bar follows it, the window keeps its own light colo
   assert.equal(colours.TailText[1], 'rgb(118, 118, 118)');
 });
 
-test('numbers are written with a point in a German browser', async () => {
+test('numbers are written with a point in a German browser', async (t) => {
   const page = await shared.openCalculator({ locale: 'de-DE' });
   assert.equal(await page.evaluate(() => navigator.language), 'de-DE');
   assert.equal(await calculateT(page), '.0500');
+  if (!requires(t, 'insertText')) return;
   await page.getByRole('textbox', { name: 'Value of the test statistic' }).fill('2,5');
   await page.getByRole('button', { name: 'Calculate' }).click();
   // The comma is refused as it is on the desktop, whatever the language.

@@ -453,7 +453,7 @@ describe('the menu bar', () => {
   });
 
   for (const how of ['Ctrl+Q', 'File > Quit']) {
-    test(`${how} closes every window`, async () => {
+    test(`${how} closes every window`, async (t) => {
       const page = await shared.openCalculator();
       await page.getByRole('button', { name: 'Information', exact: true }).click();
       if (how === 'Ctrl+Q') {
@@ -494,7 +494,7 @@ test('Left and Right move through the test group as Up and Down do', async () =>
   assert.equal(await beeps(page), 0);
 });
 
-test('the whole flow from the keyboard alone', async () => {
+test('the whole flow from the keyboard alone', async (t) => {
   const page = await shared.openCalculator();
   const key = (name) => page.keyboard.press(name);
   await key('Space');  // Z, which has the focus

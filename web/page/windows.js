@@ -174,9 +174,10 @@ export function programWindows() {
   });
 
   // ----- the end -----
-  // A page cannot end its browser's tab: Quit closes every window of the
-  // program, as on the desktop, and the page offers to start it again. An
-  // installed app's own window closes.
+  // Quit closes every window of the program, as on the desktop, and the page
+  // offers to start it again. Only an installed app's own window closes:
+  // in a tab, whether a script may close it differs by browser and by how
+  // the tab was opened, so no engine is asked to.
   function quit() {
     if (ended) return;
     ended = true;
@@ -184,7 +185,7 @@ export function programWindows() {
     for (const frame of [calculator, information, splash]) frame.hidden = true;
     byId('stage').hidden = true;  // and the room they took, so the end stands at the top
     for (const field of calculator.querySelectorAll('input:not([readonly])')) field.value = '';
-    window.close();
+    if (matchMedia('(display-mode: standalone), (display-mode: minimal-ui)').matches) window.close();
     byId('Ended').hidden = false;
     byId('StartAgain').focus();
   }
