@@ -1,18 +1,33 @@
-// The web page's screenshot for the README, taken in headless Chromium:
-//   node tools/screenshot-web.mjs [docs/screenshot-web.png]   (after cmake --build --preset web)
-// The calculator with a t result, as docs/screenshot.png shows the desktop's.
+// The web page's screenshots for the README, taken in headless Chromium:
+//   node tools/screenshot-web.mjs [DOCS]   (after cmake --build --preset web)
+// The calculator with a t result, as docs/screenshot.png shows the desktop's:
+// DOCS/screenshot-web.png on a desktop, DOCS/screenshot-phone.png on a
+// 360 x 640 phone (touch, three device pixels to the CSS pixel).
+import { join } from 'node:path';
 import process from 'node:process';
 
 import { calculateT, launch, openCalculator, serveSite } from '../tests/web/harness.mjs';
 
-const out = process.argv[2] ?? 'docs/screenshot-web.png';
+const docs = process.argv[2] ?? 'docs';
+const SHOTS = [
+  { file: 'screenshot-web.png', options: { viewport: { width: 640, height: 460 } }, part: '#stage' },
+  {
+    file: 'screenshot-phone.png',
+    options: { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    part: null,
+  },
+];
 const site = await serveSite();
 const browser = await launch();
 try {
-  const page = await openCalculator(browser, site.url, { viewport: { width: 640, height: 460 } });
-  await calculateT(page);
-  await page.locator('#stage').screenshot({ path: out });
-  console.log(`wrote ${out}`);
+  for (const { file, options, part } of SHOTS) {
+    const page = await openCalculator(browser, site.url, options);
+    await calculateT(page);
+    const path = join(docs, file);
+    await (part === null ? page.screenshot({ path }) : page.locator(part).screenshot({ path }));
+    console.log(`wrote ${path}`);
+    await page.context().close();
+  }
 } finally {
   await browser.close();
   await site.close();

@@ -2,7 +2,7 @@
 // as the desktop window: the controls' facts and layout, the menu table, the
 // windows' shapes and the program's texts. Run at build time (under node):
 //   site_page html > index.html
-//   site_page css > sumora.css
+//   site_page css > sumora.css   (the build puts it into index.html)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -219,10 +219,10 @@ std::string html() {
   <p id="MessageText"></p>
   <button type="button" id="MessageOK">OK</button>
 </dialog>
-<section id="Ended" hidden>
+<main id="Ended" hidden>
   <p>Sumora has quit.</p>
   <button type="button" id="StartAgain">Start Sumora again</button>
-</section>
+</main>
 <noscript><p>Sumora needs JavaScript, which this browser has turned off.</p></noscript>
 </body>
 </html>

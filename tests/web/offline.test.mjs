@@ -32,7 +32,7 @@ test('after one visit the page works with its server stopped', async () => {
   });
   assert.equal(cached.names.length, 1);
   assert.equal(cached.names[0], cacheName(siteDir));
-  for (const file of ['/', '/index.html', '/main.js', '/sumora.wasm', '/sumora.css', '/Curve@2x.png', '/q36.png',
+  for (const file of ['/', '/index.html', '/main.js', '/sumora.wasm', '/Curve@2x.png', '/q36.png',
     '/manifest.webmanifest', '/icons/sumora-256.png']) {
     assert.ok(cached.files.includes(file), file);
   }
@@ -78,7 +78,7 @@ test('a new build names a new cache, which replaces the old one', async () => {
     await page.goto(old.url);
     await page.evaluate(() => navigator.serviceWorker.ready);
     await old.close();
-    writeFileSync(join(copy, 'sumora.css'), `${readFileSync(join(copy, 'sumora.css'), 'utf8')}\n`);
+    writeFileSync(join(copy, 'main.js'), `${readFileSync(join(copy, 'main.js'), 'utf8')}\n`);
     write();
     assert.notEqual(cacheName(copy), before);
     const renewed = await serveSite(copy, old.port);

@@ -4,15 +4,10 @@
 // them together and starts the program: the splash, then the calculator.
 import { Sumora } from './bridge.js';
 import { calculatorControls } from './controls.js';
-import { byId } from './dom.js';
 import { menuBar } from './menu-bar.js';
 import { textEntry } from './text-entry.js';
 import { calculatorView } from './view.js';
 import { programWindows } from './windows.js';
-
-// The screen after Quit is the page's main content then, as the calculator
-// window is before.
-byId('Ended').setAttribute('role', 'main');
 
 const sumora = new Sumora();
 const windows = programWindows();

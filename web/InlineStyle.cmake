@@ -1,0 +1,12 @@
+# Puts the style sheet into the page in place of its link, so that the
+# splash paints with the HTML, without waiting for another request.
+#   cmake -DPAGE=index.html -DSTYLE=sumora.css -P InlineStyle.cmake
+file(READ "${PAGE}" page)
+file(READ "${STYLE}" style)
+set(link "<link rel=\"stylesheet\" href=\"sumora.css\">")
+string(FIND "${page}" "${link}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "${PAGE} has no ${link} to replace")
+endif()
+string(REPLACE "${link}" "<style>\n${style}</style>" page "${page}")
+file(WRITE "${PAGE}" "${page}")
