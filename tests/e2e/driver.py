@@ -180,6 +180,12 @@ class Layout:
         """The name an assistive tool reads for the control of that id."""
         return next(control["name"] for control in self.controls if control["id"] == control_id)
 
+    def names_of(self, control_id):
+        """Every name the control of that id takes: the first at start, then
+        the one it takes while F is chosen, if that is another."""
+        control = next(control for control in self.controls if control["id"] == control_id)
+        return [control["name"]] + ([control["nameWithF"]] if "nameWithF" in control else [])
+
     def content_on_screen(self, wid):
         """Where the calculator's content lies on the screen: it fills the
         window below the menu bar."""
@@ -193,7 +199,7 @@ class Layout:
         ox, oy = self.content_on_screen(wid)
         # A control comes before a caption of the same name, as on the bus.
         for control in sorted(self.controls, key=lambda control: control["label"]):
-            if name in (control["name"], control["id"]):
+            if name in (control["name"], control.get("nameWithF"), control["id"]):
                 cx, cy, cw, ch = control["rect"]
                 return ox + cx, oy + cy, cw, ch
         raise Failure(f"no control named {name!r} in the layout")

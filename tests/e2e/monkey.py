@@ -46,6 +46,9 @@ class Monkey:
     def __init__(self, binary, layout, seed, seconds, work):
         self.layout = layout
         self.names = {control: layout.name_of(control) for control in CONTROLS}
+        # A control is found by any name it takes: the first field is named
+        # after the numerator while F is chosen.
+        self.aliases = {layout.name_of(control): layout.names_of(control) for control in CONTROLS}
         self.df_names = [self.names[control] for control in DF_FIELDS]
         self.rng = random.Random(seed)
         self.seed, self.seconds, self.work = seed, seconds, work
@@ -116,7 +119,7 @@ class Monkey:
     def click_control(self, name, button=1):
         """Clicks somewhere inside the named control; a hidden one is not there
         to click, and the click goes to the window where it lay."""
-        control = driver.lookup(name)
+        control = self.lookup(name)
         if control is None:
             return
         x, y, w, h = driver.extents(control)
@@ -238,8 +241,16 @@ class Monkey:
         driver.close_window(information)
 
     # ----- what the accessibility bus says ------------------------------
+    def lookup(self, name, role_name=None):
+        """The control of that name, by any name it takes, or None."""
+        for alias in self.aliases.get(name, [name]):
+            found = driver.lookup(alias, role_name)
+            if found is not None:
+                return found
+        return None
+
     def field(self, name):
-        field = driver.lookup(name, "text")
+        field = self.lookup(name, "text")
         if field is None:
             raise Failure(f"no field {name!r} on the accessibility bus")
         return field

@@ -5,7 +5,8 @@
 // A window's size is that of the area the program draws (below the menu bar
 // where it has one). A control's name is what an assistive tool reads for it:
 // its accessible name, or else its caption; "label" tells a caption from the
-// control it names ("p"). Rectangles are in the calculator's content
+// control it names ("p"); "nameWithF" is its name while F is chosen, where
+// that is another ("Numerator degrees of freedom"). Rectangles are in the calculator's content
 // coordinates. Under Wine, where no accessibility bus reaches the program,
 // this is how the driver finds a control at all.
 #include <cstdio>
@@ -46,7 +47,11 @@ int main() {
     const std::string_view name = facts.accessibleName.empty() ? row.text : facts.accessibleName;
     const bool label = row.kind == calculator::ControlLayout::Kind::Label;
     json += separator;
+    // The name it takes while F is chosen, where that is another.
+    const std::string_view nameWithF =
+        facts.accessibleName.empty() ? name : facts.accessibleNameWhile(calculator::TestStatistic::F);
     json += "\n  {\"id\": " + quoted(calculator::controlName(facts.id)) + ", \"name\": " + quoted(name) +
+            (nameWithF == name ? "" : ", \"nameWithF\": " + quoted(nameWithF)) +
             ", \"label\": " + (label ? "true" : "false") +
             ", \"rect\": " + numbers({row.rect.left, row.rect.top, row.rect.width, row.rect.height}) + "}";
     separator = ",";
