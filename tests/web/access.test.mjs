@@ -214,7 +214,8 @@ describe('the open menu\'s highlight', () => {
 // meaning must still show.
 describe('in forced colours', () => {
   for (const colorScheme of ['light', 'dark']) {
-    test(`the chosen test, the focus, the fields, the buttons and the menus show (${colorScheme})`, async () => {
+    test(`the chosen test, the focus, the fields, the buttons and the menus show (${colorScheme})`, async (t) => {
+      if (!requires(t, 'forcedColors')) return;
       const page = await shared.openCalculator();
       await page.emulateMedia({ forcedColors: 'active', colorScheme });
       await page.getByRole('radio', { name: 'F', exact: true }).click();

@@ -36,6 +36,8 @@ const LACKS = {
     drag: 'Playwright\'s mouse drags do not start a drag and drop in its Firefox',
     insertText: 'Playwright\'s fill and insertText in Firefox set the value with one untrusted input event, '
       + 'without the beforeinput that typing, pasting or an input method sends',
+    forcedColors: 'Playwright\'s forcedColors emulation does not take effect in its Firefox',
+    pointerPastEdge: 'Firefox\'s WebDriver BiDi moves the pointer only within the viewport',
   },
   webkit: {
     cdp: 'WebKit has no Chrome DevTools Protocol, through which an input method commits here',
@@ -44,6 +46,10 @@ const LACKS = {
     network: 'WebKit\'s WebDriver cannot cut the network',
     undoKey: 'WebKitGTK\'s MiniBrowser binds no key to undo: Ctrl+Z undoes nothing in any text field there, '
       + 'whether WebDriver or the X server sends it',
+    forcedColors: 'WebDriver classic cannot emulate forced colours',
+    pointerPastEdge: 'WebDriver moves the pointer only within the viewport',
+    tinyViewport: 'MiniBrowser\'s window, even full-screen, is no narrower than 334 CSS pixels at scale 4',
+    resizeViewport: 'WebKit\'s viewport is its X screen here, fixed for the context',
   },
 };
 export const supports = (feature) => !(feature in LACKS[engine]);

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
-import { sharedSiteAndBrowser, shown, value } from './harness.mjs';
+import { requires, sharedSiteAndBrowser, shown, supports, value } from './harness.mjs';
 
 const shared = sharedSiteAndBrowser();
 
@@ -46,7 +46,8 @@ function sideways(page) {
         return box.width > 0 && (box.left < -0.5 || box.right > innerWidth + 0.5);
       })
       .map((element) => element.id || element.className || element.tagName);
-    return { scroll: document.scrollingElement.scrollWidth - innerWidth, outside };
+    const page = document.scrollingElement;  // clientWidth leaves out a vertical scroll bar
+    return { scroll: page.scrollWidth - page.clientWidth, outside };
   });
 }
 
@@ -102,7 +103,8 @@ const inView = (page, selector) => page.locator(selector).evaluate((element) => 
 
 describe('every width from 320 pixels up: nothing sideways', () => {
   for (const [screen, options] of Object.entries(SCREENS)) {
-    test(screen, async () => {
+    test(screen, async (t) => {
+      if (options.viewport.width < 334 && !requires(t, 'tinyViewport')) return;
       const page = await shared.openPage(options);
       await page.locator('#SplashWnd').waitFor();
       assert.deepEqual(await sideways(page), { scroll: 0, outside: [] }, 'the splash');
@@ -129,7 +131,8 @@ describe('every width from 320 pixels up: nothing sideways', () => {
 
 describe('narrower than the calculator window: a finger\'s sizes, readable text, no overlap', () => {
   for (const screen of NARROW) {
-    test(screen, async () => {
+    test(screen, async (t) => {
+      if (SCREENS[screen].viewport.width < 334 && !requires(t, 'tinyViewport')) return;
       const page = await shared.openCalculator(SCREENS[screen]);
       await fillF(page);
       assert.deepEqual(await smallOrOutside(page, TAP_TARGETS), []);
@@ -175,7 +178,8 @@ describe('narrower than the calculator window: a finger\'s sizes, readable text,
 
 describe('by touch alone', () => {
   for (const screen of ['a 360 x 640 phone', 'a 390 x 844 phone']) {
-    test(`${screen}: a t calculation, Information, the message box, the menus and Quit`, async () => {
+    test(`${screen}: a t calculation, Information, the message box, the menus and Quit`, async (t) => {
+      if (!requires(t, 'touch')) return;
       const page = await shared.openCalculator(SCREENS[screen]);
       await page.getByRole('radio', { name: 't', exact: true }).tap();
       assert.equal(await page.evaluate(() => document.activeElement.id), 'df1Edit');
@@ -215,7 +219,8 @@ describe('by touch alone', () => {
     });
   }
 
-  test('the keyboard\'s rise leaves the field being typed into in view', async () => {
+  test('the keyboard\'s rise leaves the field being typed into in view', async (t) => {
+    if (!requires(t, 'touch', 'resizeViewport')) return;
     const page = await shared.openCalculator(SCREENS['a 360 x 640 phone']);
     await page.getByRole('radio', { name: 'Z', exact: true }).tap();
     await page.locator('#zEdit').tap();
@@ -247,9 +252,13 @@ describe('the Information window by its title bar', () => {
     const from = { x: (bar.left + bar.right) / 2, y: bar.y };
     const steps = 8;
     if (how === 'mouse') {
+      // Where the driver keeps the pointer in the viewport, the drag ends at
+      // its edge, which still takes the bar past it.
+      const { width, height } = page.viewportSize();
+      const within = (value, size) => (supports('pointerPastEdge') ? value : Math.min(Math.max(value, 0), size - 1));
       await page.mouse.move(from.x, from.y);
       await page.mouse.down();
-      await page.mouse.move(from.x + dx, from.y + dy, { steps });
+      await page.mouse.move(within(from.x + dx, width), within(from.y + dy, height), { steps });
       await page.mouse.up();
       return;
     }
@@ -265,7 +274,8 @@ describe('the Information window by its title bar', () => {
     'by finger on a phone': { how: 'touch', options: SCREENS['a 360 x 640 phone'] },
   };
   for (const [way, { how, options }] of Object.entries(WAYS)) {
-    test(`${way}: it moves, keeps 40 pixels of title bar in view, and "?" brings it back whole`, async () => {
+    test(`${way}: it moves, keeps 40 pixels of title bar in view, and "?" brings it back whole`, async (t) => {
+      if (how === 'touch' && !requires(t, 'cdp')) return;
       const page = await shared.openCalculator(options);
       await page.getByRole('button', { name: 'Information', exact: true }).click();
       const before = await page.locator('#Qwindow').boundingBox();
@@ -305,7 +315,8 @@ describe('the Information window by its title bar', () => {
 
 describe('the same controls, the same order, at every width', () => {
   test('the tab order is the desktop\'s', async () => {
-    for (const options of [{}, SCREENS['a 360 x 640 phone'], SCREENS['400 % zoom']]) {
+    const screens = [{}, SCREENS['a 360 x 640 phone'], ...(supports('tinyViewport') ? [SCREENS['400 % zoom']] : [])];
+    for (const options of screens) {
       const page = await shared.openCalculator(options);
       await fillF(page);
       await page.locator('#df1Edit').focus();
@@ -331,7 +342,8 @@ describe('the same controls, the same order, at every width', () => {
     };
   });
 
-  test('from the calculator window\'s width up, its desktop places at full size; one pixel less, the reflow', async () => {
+  test('from the calculator window\'s width up, its desktop places at full size; one pixel less, the reflow', async (t) => {
+    if (!requires(t, 'resizeViewport')) return;
     for (const width of [602, 640]) {
       const page = await shared.openCalculator({ viewport: { width, height: 360 }, deviceScaleFactor: 2 });
       assert.deepEqual(await places(page), { content: [600, 400], calculate: [50, 350, 100, 30], menuTitleHeight: 23 },
