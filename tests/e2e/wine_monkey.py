@@ -609,6 +609,11 @@ class WineMonkey(monkey.Monkey):
 
     def check_result(self):
         text = self.read_field("pEdit")
+        if text == "":
+            # A shown result is never empty: under load the copy can reach X
+            # after the wait, so it is read once more before that counts.
+            self.note("nothing came through the clipboard: read again")
+            text = self.read_field("pEdit")
         if text is not None and not re.fullmatch(r"\.\d{4}", text):
             raise Failure(f"the result field shows {text!r}")
 
