@@ -63,9 +63,10 @@ export function programWindows() {
 
   // ----- stacking and moving -----
   // The calculator and Information windows stack as on a desktop: the one
-  // last pressed or focused is on top. The splash stays above both.
+  // last pressed or focused is on top. The splash stays above both. The
+  // calculator stacks with no level of its own (so that its menus rise
+  // above every window): only the Information window moves above or below.
   function raise(frame) {
-    calculator.classList.toggle('front', frame === calculator);
     information.classList.toggle('front', frame === information);
   }
   for (const frame of [calculator, information]) {
