@@ -63,16 +63,6 @@ export function requires(t, ...features) {
   return false;
 }
 
-// Inside a test: where the page has a fault known in this engine, the test
-// is skipped with the fault named, so that the run stays green while the
-// fault waits for its fix; SUMORA_KNOWN_FAULTS=run runs such tests anyway,
-// to see them fail (or pass once fixed).
-export function knownFault(t, engines, fault) {
-  if (!engines.includes(engine) || process.env.SUMORA_KNOWN_FAULTS === 'run') return false;
-  t.skip(`known fault in ${engine}: ${fault}`);
-  return true;
-}
-
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.css': 'text/css', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.png': 'image/png', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json',
