@@ -109,6 +109,8 @@ void ShellTest::startUpShowsTheSplashAloneForFourSeconds() {
   SplashWnd* splash = SplashWnd::live();
   QVERIFY(splash != nullptr && splash->isVisible());
   QCOMPARE(splash->size(), QSize(350, 200));
+  // Exact here; the wall clock below can only bound it within scheduling.
+  QCOMPARE(splash->Timer1()->interval(), 4000);
 
   QTest::qWait(3800);
   QVERIFY(splash->isVisible());
