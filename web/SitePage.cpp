@@ -326,7 +326,7 @@ std::string alignment(NarrowLayout::Align align) {
 }
 
 // The narrow arrangement of the windows round the controls: the calculator
-// window fills the width and grows with its content; the menu bar, the
+// window fills the width, up to the desktop's, and grows with its content; the menu bar, the
 // Information window, the splash and the message box take a finger's sizes
 // and fit the width. A dragged window's place (set by the script) stays.
 std::string narrowWindows() {
@@ -336,7 +336,7 @@ std::string narrowWindows() {
   const std::string tap = px(kTapTarget);
   const std::string text = px(kFieldText);
   std::string out;
-  out += "#stage { width: auto; height: auto; }\n";
+  out += "#stage { width: auto; max-width: var(--stage-width); height: auto; }\n";
   out += "#MainWnd { position: relative; width: auto; }\n";
   out += "#Menu { height: auto; font-size: " + text + "; }\n";
   out += "#Menu [aria-haspopup] { min-height: " + tap + "; min-width: " + tap +
@@ -403,11 +403,15 @@ std::string narrowControls() {
 }
 
 // The narrow arrangement, wherever the viewport is narrower than the framed
-// calculator window: the query's width is the window's, so it is written
-// here rather than in the hand-written style sheet.
+// calculator window, and wherever the pointer is a finger however wide the
+// screen (a tablet, a phone turned sideways): the desktop's 20-pixel fields
+// are too small to tap, and Safari on iOS zooms into a field whose text is
+// under 16 pixels as it takes the focus. The query's width is the window's,
+// so it is written here rather than in the hand-written style sheet.
 std::string narrow() {
   const int stageWidth = calculator::kCalculatorWindow.width + 2 * kFrame;
-  return "@media not all and (min-width: " + px(stageWidth) + ") {\n" + narrowWindows() + narrowControls() + "}\n";
+  return "@media not all and (min-width: " + px(stageWidth) + "), (pointer: coarse) {\n" + narrowWindows() +
+         narrowControls() + "}\n";
 }
 
 // The windows' shapes, then each control's place, size, font and colour,

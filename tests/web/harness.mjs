@@ -32,6 +32,7 @@ const LACKS = {
   firefox: {
     cdp: 'Firefox has no Chrome DevTools Protocol, through which an input method commits here',
     touch: 'Playwright\'s hasTouch taps do not take effect in its Firefox',
+    coarsePointer: 'Playwright\'s hasTouch does not make the pointer coarse in its Firefox, which reports none headless',
     darkScheme: 'Playwright\'s colorScheme emulation does not take effect in its Firefox',
     drag: 'Playwright\'s mouse drags do not start a drag and drop in its Firefox',
     insertText: 'Playwright\'s fill and insertText in Firefox set the value with one untrusted input event, '
@@ -42,6 +43,7 @@ const LACKS = {
   webkit: {
     cdp: 'WebKit has no Chrome DevTools Protocol, through which an input method commits here',
     touch: 'WebKit is driven through WebDriver classic here, without touch',
+    coarsePointer: 'WebDriver classic cannot make the pointer a finger\'s',
     drag: 'WebDriver\'s pointer actions do not start a drag and drop in WebKitGTK',
     network: 'WebKit\'s WebDriver cannot cut the network',
     undoKey: 'WebKitGTK\'s MiniBrowser binds no key to undo: Ctrl+Z undoes nothing in any text field there, '

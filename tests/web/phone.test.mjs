@@ -15,9 +15,13 @@ const SCREENS = {
   'a 390 x 844 phone': { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
   '200 % zoom': { viewport: { width: 640, height: 360 }, deviceScaleFactor: 2 },
   '400 % zoom': { viewport: { width: 320, height: 180 }, deviceScaleFactor: 4 },
+  'a 1024 x 768 tablet': { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+  'a phone turned sideways': { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
 };
-// Those narrower than the calculator window (602 pixels framed).
+// Those narrower than the calculator window (602 pixels framed), and the
+// touch screens wider than it: all take the arrangement for fingers.
 const NARROW = ['a 360 x 640 phone', 'a 390 x 844 phone', '400 % zoom'];
+const WIDE_TOUCH = ['a 1024 x 768 tablet', 'a phone turned sideways'];
 
 const TAP_TARGETS = ['#ZBtn', '#TBtn', '#FBtn', '#XBtn', '#df1Edit', '#df2Edit', '#zEdit', '#pEdit', '#CalcBtn',
   '#ClearBtn', '#Canvas2', '#Menu [role="menuitem"]'];
@@ -129,12 +133,20 @@ describe('every width from 320 pixels up: nothing sideways', () => {
   }
 });
 
-describe('narrower than the calculator window: a finger\'s sizes, readable text, no overlap', () => {
-  for (const screen of NARROW) {
+describe('narrower than the calculator window or under a finger: a finger\'s sizes, readable text, no overlap', () => {
+  for (const screen of [...NARROW, ...WIDE_TOUCH]) {
     test(screen, async (t) => {
       if (SCREENS[screen].viewport.width < 334 && !requires(t, 'tinyViewport')) return;
+      // A wide screen is a finger's where the browser says the pointer is.
+      if (WIDE_TOUCH.includes(screen) && !requires(t, 'coarsePointer')) return;
       const page = await shared.openCalculator(SCREENS[screen]);
       await fillF(page);
+      if (WIDE_TOUCH.includes(screen)) {
+        // As wide as the desktop's window at the most, in the middle.
+        const { x: left, width } = await page.locator('#MainWnd').boundingBox();
+        assert.ok(width <= 602 && Math.abs(left - (SCREENS[screen].viewport.width - width) / 2) <= 1,
+          `${width} wide at ${left}`);
+      }
       assert.deepEqual(await smallOrOutside(page, TAP_TARGETS), []);
       assert.deepEqual(await smallText(page, FIELDS, 16), []);
       assert.deepEqual(await smallText(page, CAPTIONS, 12), []);
