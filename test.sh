@@ -53,7 +53,7 @@ ctest --preset web -j "$jobs"
 # other bits than glibc, on the grid and on the fine grid.
 ctest --preset web -R 'grid|fine_grid' -V | grep -E ' points: '
 # The page's suite in each engine: Chromium, Firefox and WebKit (Safari's),
-# each from Debian's packages; the monkey in Chromium and Firefox.
+# each from Debian's packages, and the monkey in each.
 for engine in chromium firefox webkit; do
   echo "-- the page in $engine"
   started=$SECONDS
@@ -61,7 +61,7 @@ for engine in chromium firefox webkit; do
   echo "-- the page in $engine: $((SECONDS - started)) s"
 done
 web_monkey_seconds=${SUMORA_WEB_MONKEY_SECONDS:-30}
-for engine in chromium firefox; do
+for engine in chromium firefox webkit; do
   for seed in 20261214 "$(date +%s)"; do
     echo "-- page monkey in $engine, seed $seed for ${web_monkey_seconds}s; replay:"
     echo "   SUMORA_ENGINE=$engine node tests/web/monkey.mjs $seed $web_monkey_seconds"

@@ -1,6 +1,6 @@
 // Random use of the page, checked as it goes:
 //   node tests/web/monkey.mjs SEED SECONDS
-// in the engine SUMORA_ENGINE names (chromium by default, or firefox).
+// in the engine SUMORA_ENGINE names (chromium by default, firefox or webkit).
 // Every action is drawn from SEED, so a seed replays the same run. Every 25
 // actions it checks that the page has thrown nothing, that a shown result
 // reads "." and four digits, and that the degrees-of-freedom fields hold only
@@ -17,10 +17,6 @@ import { engine, launch, openPage, serveSite, SPLASH_MS, supports } from './harn
 const [seedText, secondsText] = process.argv.slice(2);
 if (seedText === undefined || secondsText === undefined) {
   console.error('usage: node tests/web/monkey.mjs SEED SECONDS');
-  process.exit(2);
-}
-if (engine === 'webkit') {
-  console.error('the page monkey runs in chromium or firefox: WebKit\'s WebDriver has no input-method commits');
   process.exit(2);
 }
 const seed = Number(seedText);
@@ -155,8 +151,9 @@ try {
       await clickAt(x, y);
     },
   };
-  // Commits only where the driver sends them as an input method does.
-  const weights = { control: 34, key: 30, commit: supports('insertText') ? 4 : 0, clipboard: 6, paste: 12, menu: 7,
+  // Commits only where the driver sends them as an input method does: by
+  // the DevTools protocol.
+  const weights = { control: 34, key: 30, commit: supports('cdp') ? 4 : 0, clipboard: 6, paste: 12, menu: 7,
     anywhere: 7 };
   const names = Object.entries(weights).flatMap(([name, weight]) => Array(weight).fill(name));
 
