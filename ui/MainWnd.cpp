@@ -195,10 +195,15 @@ void MainWnd::_CreateControls0() {
   view_.setAnnouncement(*new Announcement(content));
   Canvas2()->setCursor(Qt::PointingHandCursor);
 
-  // Tab order by tab index; a group box's contents stand at its place.
-  QWidget* const order[] = {df1Edit(), df2Edit(), ZBtn(), TBtn(), FBtn(), XBtn(),
-                            CalcBtn(), ClearBtn(), zEdit(), pEdit()};
-  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  // Tab visits the controls that take the focus in creation order, as the
+  // page's markup does; Qt makes the radio buttons one stop.
+  QWidget* previous = nullptr;
+  for (const calculator::ControlFacts& facts : calculator::controlTable()) {
+    QWidget* widget = control(facts.id);
+    if ((widget->focusPolicy() & Qt::TabFocus) == 0) continue;
+    if (previous != nullptr) setTabOrder(previous, widget);
+    previous = widget;
+  }
 }
 
 // Key presses and committed text of the four fields go through their key
