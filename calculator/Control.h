@@ -6,8 +6,8 @@ namespace calculator {
 
 // The named controls of the calculator window, in creation order, each
 // with its role. Tab visits those that take the focus in this order, on the
-// desktop and on the page. The list names each control once: the enum and the names
-// the window knows them by are both made from it.
+// desktop and on the page. The list names each control once: the enum and
+// the names the window knows them by are both made from it.
 #define SUMORA_CONTROLS(X) \
   X(dfBox)        /* group box around the degrees-of-freedom fields (t, F, chi-square) */ \
   X(df1Edit)      /* degrees of freedom; the numerator's for F */ \

@@ -326,9 +326,9 @@ std::string alignment(NarrowLayout::Align align) {
 }
 
 // The narrow arrangement of the windows round the controls: the calculator
-// window fills the width, up to the desktop's, and grows with its content; the menu bar, the
-// Information window, the splash and the message box take a finger's sizes
-// and fit the width. A dragged window's place (set by the script) stays.
+// window fills the width, up to the desktop's, and grows with its content;
+// the menu bar, the Information window, the splash and the message box take
+// a finger's sizes and fit the width. A dragged window's place (set by the script) stays.
 std::string narrowWindows() {
   using calculator::kInformationText;
   using calculator::kInformationWindow;

@@ -6,9 +6,9 @@
 // where it has one). A control's name is what an assistive tool reads for it:
 // its accessible name, or else its caption; "label" tells a caption from the
 // control it names ("p"); "nameWithF" is its name while F is chosen, where
-// that is another ("Numerator degrees of freedom"). Rectangles are in the calculator's content
-// coordinates. Under Wine, where no accessibility bus reaches the program,
-// this is how the driver finds a control at all.
+// that is another ("Numerator degrees of freedom"). Rectangles are in the
+// calculator's content coordinates. Under Wine, where no accessibility bus
+// reaches the program, this is how the driver finds a control at all.
 #include <cstdio>
 #include <initializer_list>
 #include <string>

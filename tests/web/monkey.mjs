@@ -59,14 +59,11 @@ function log(text) {
 const site = await serveSite();
 const browser = await launch();
 let page;
-const open = async () => {
-  page = await openPage(browser, site.url, { clock: false, permissions: ['clipboard-read', 'clipboard-write'] });
-  await page.locator('#MainWnd').waitFor({ timeout: SPLASH_MS + 10000 });
-};
 const tainted = new Set();  // df fields pasted into since a selection emptied them
 let exitCode = 0;
 try {
-  await open();
+  page = await openPage(browser, site.url, { clock: false, permissions: ['clipboard-read', 'clipboard-write'] });
+  await page.locator('#MainWnd').waitFor({ timeout: SPLASH_MS + 10000 });
   const focusedField = () => page.evaluate(() => document.activeElement?.id ?? '');
   let quitChosen = false;  // the last action chose File > Quit
   let startedAgain = 0;

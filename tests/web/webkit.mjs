@@ -107,10 +107,6 @@ function resolve(steps) {
   const normal = (text) => text.replace(/\s+/g, ' ').trim();
   let scopes = [document];
   for (const step of steps) {
-    if (step.nth !== undefined) {
-      scopes = step.nth < 0 ? scopes.slice(step.nth).slice(0, 1) : scopes.slice(step.nth, step.nth + 1);
-      continue;
-    }
     const found = new Set();
     for (const scope of scopes) {
       if (step.css !== undefined) {
@@ -217,12 +213,6 @@ class Locator {
     }
   }
 
-  nth(index) { return new Locator(this.page, [...this.steps, { nth: index }]); }
-
-  first() { return this.nth(0); }
-
-  last() { return this.nth(-1); }
-
   evaluate(f, arg) { return this.#run(f, arg); }
 
   async evaluateAll(f, arg) { return this.page.settle(await this.page.call(this.steps, f, arg, 'all')); }
@@ -256,17 +246,7 @@ class Locator {
     }
   }
 
-  async isHidden() { return !await this.isVisible(); }
-
-  isEnabled() { return this.#run((e) => !e.disabled && e.getAttribute('aria-disabled') !== 'true'); }
-
-  async isDisabled() { return !await this.isEnabled(); }
-
   inputValue() { return this.#run((e) => e.value); }
-
-  innerText() { return this.#run((e) => e.innerText); }
-
-  allTextContents() { return this.evaluateAll((elements) => elements.map((e) => e.textContent)); }
 
   textContent() { return this.#run((e) => e.textContent); }
 
@@ -455,7 +435,6 @@ class Page {
     this.clock = new Clock(this);
     this.clockHeld = false;
     this.pointer = { x: 0, y: 0 };
-    this.address = null;
   }
 
   context() { return this.contextObject; }
@@ -500,7 +479,6 @@ class Page {
 
   async goto(url) {
     this.clockHeld = this.clock.held;
-    this.address = url;
     await this.driver.get(this.clockHeld ? `${url.split('#')[0]}#sumora-clock=held` : url);
     await this.loaded();
   }
@@ -523,10 +501,6 @@ class Page {
       script.textContent = t;
       document.head.append(script);
     }, text);
-  }
-
-  async setContent(html) {
-    await this.evaluate((h) => { document.open(); document.write(h); document.close(); }, html);
   }
 
   // After a key or a click: the page has handled it and painted, or, where
@@ -556,10 +530,6 @@ class Page {
   async setViewportSize() {
     throw new Error('WebKit\'s viewport is its X screen here, fixed for the context: open one with the viewport');
   }
-
-  url() { return this.address; }
-
-  title() { return this.evaluate(() => document.title); }
 
   async close() { await this.contextObject.close(); }
 }
