@@ -525,6 +525,9 @@ class WineMonkey(monkey.Monkey):
             x, y, width, height = rect
             point = (x + self.rng.randrange(width), y + self.rng.randrange(height))
             self.log(f"click the About window at {point[0] - x},{point[1] - y}")
+            # Information may lie over it there; a person clicks where the
+            # About window shows, so it is brought up first.
+            driver.activate(about)
             driver.click_at(*point)
         else:
             key = self.rng.choice(KEYS)
