@@ -1,86 +1,155 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Sumora and runs every test suite: once
-# normally, once under AddressSanitizer and UBSan, once built for the browser
-# (WebAssembly; the page in Chromium, Firefox and WebKit), once more built for Windows
-# and run under Wine (SUMORA_SKIP_WINDOWS=1 skips that, for a quick local
-# run), then each fuzz target for a bounded time.
-# Each build is a preset of CMakePresets.json, in build/<preset>.
+# Installs what is missing, builds Sumora and runs its test suites, stage by
+# stage. With no argument it runs every stage, as CI does; named stages run
+# alone, each doing its own set-up:
+#   ./test.sh --list            the stages, a line each
+#   ./test.sh web               the page's suites alone
+#   ./test.sh web firefox       ... in one engine (or several: web firefox webkit)
+#   ./test.sh native sanitize   two stages, in that order
+# Each build is a preset of CMakePresets.json, in build/<preset>. At the end
+# (or at a failure) a table gives each stage's seconds and how busy the
+# machine's cores were meanwhile.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/install-deps.sh test
-
-# The decimal-comma locale for the locale-independence run; without it that
-# run reports itself as skipped.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  sudo=()
-  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-  "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "warning: could not generate de_DE.UTF-8"
-fi
 
 jobs=$(nproc)
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+engines_all=(chromium firefox webkit)
 
-echo "== Build and test =="
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs"
-ctest --preset release -j "$jobs"
+# --- Helpers ---------------------------------------------------------------
 
-echo "== Build and test with sanitizers =="
-cmake --preset sanitize >/dev/null
-cmake --build --preset sanitize -j "$jobs"
-ctest --preset sanitize -j "$jobs"
+# Configures and builds a preset, incrementally: a stage that needs another
+# stage's build makes it (or finds it made) without that stage's tests.
+build() {  # PRESET [cmake-configure-arguments...]
+  local preset=$1
+  shift
+  cmake --preset "$preset" "$@" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+}
 
-echo "== Monkey: random use of the sanitizer build =="
-# One fixed seed, and one drawn from the clock so that every run looks
-# somewhere new; a failure prints its seed, which replays it:
-#   tests/e2e/monkey.sh build/sanitize/ui/sumora build/sanitize/tests/ui/control_places SEED SECONDS
-monkey_seconds=${SUMORA_MONKEY_SECONDS:-60}
-export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-for seed in 20261213 "$(date +%s)"; do
-  echo "-- seed $seed for ${monkey_seconds}s"
-  tests/e2e/monkey.sh build/sanitize/ui/sumora build/sanitize/tests/ui/control_places "$seed" "$monkey_seconds"
-done
-unset LSAN_OPTIONS
+# The static Qt for Windows, built once and cached under ~/.cache (about 30
+# minutes on two cores). A run that will need it and finds no cache starts it
+# at once in the background at the lowest priority, so that it takes only
+# the cycles the earlier stages leave idle; the Windows stage waits for it.
+qt_log=build/qt-windows.log
+qt_pid_file=build/qt-windows.pid
+start_qt_windows() {
+  rm -f "$qt_pid_file"
+  [[ ${SUMORA_SKIP_WINDOWS:-} == 1 ]] && return
+  tools/build-qt-windows.sh --cached >/dev/null 2>&1 && return
+  mkdir -p build
+  echo "-- Qt for Windows is not in the cache: building it in the background (log: $qt_log)"
+  nice -n 19 tools/build-qt-windows.sh >"$qt_log" 2>&1 &
+  echo $! >"$qt_pid_file"
+}
+qt_windows() {  # prints the prefix, once the background build (if any) is done
+  if [[ -f $qt_pid_file ]]; then
+    # Polled, not waited for: the stage runs in a subshell, which cannot wait
+    # for the main shell's child.
+    local pid
+    pid=$(<"$qt_pid_file")
+    echo "-- waiting for the background Qt build (log: $qt_log)" >&2
+    while kill -0 "$pid" 2>/dev/null; do sleep 5; done
+    rm -f "$qt_pid_file"
+    grep -E '^-- built in' "$qt_log" >&2 || true
+    tools/build-qt-windows.sh --cached ||
+      { tail -n 40 "$qt_log" >&2; echo "the background Qt build failed: $qt_log" >&2; return 1; }
+    return
+  fi
+  tools/build-qt-windows.sh | tail -n 1
+}
 
-echo "== Sumora in the browser =="
-# The engine and calculator in WebAssembly: their tests under node, and every
-# result against the native build's; then the site in three engines, and a
-# seeded monkey in the page (SUMORA_WEB_MONKEY_SECONDS, 30 s by default).
-cmake --preset web >/dev/null
-cmake --build --preset web -j "$jobs"
-ctest --preset web -j "$jobs"
-# For the record: on how many points the WebAssembly C library (musl) gives
-# other bits than glibc, on the grid and on the fine grid.
-ctest --preset web -R 'grid|fine_grid' -V | grep -E ' points: '
-# The page's suite in each engine: Chromium, Firefox and WebKit (Safari's),
-# each from Debian's packages, and the monkey in each.
-for engine in chromium firefox webkit; do
-  echo "-- the page in $engine"
-  started=$SECONDS
-  (cd tests/web && SUMORA_ENGINE=$engine node --test --test-concurrency=1)
-  echo "-- the page in $engine: $((SECONDS - started)) s"
-done
-web_monkey_seconds=${SUMORA_WEB_MONKEY_SECONDS:-30}
-for engine in chromium firefox webkit; do
-  for seed in 20261214 "$(date +%s)"; do
-    echo "-- page monkey in $engine, seed $seed for ${web_monkey_seconds}s; replay:"
-    echo "   SUMORA_ENGINE=$engine node tests/web/monkey.mjs $seed $web_monkey_seconds"
-    SUMORA_ENGINE=$engine node tests/web/monkey.mjs "$seed" "$web_monkey_seconds"
+# --- Stages: one function each, and one line each for --list ----------------
+
+stages=(native sanitize monkey web fuzz windows reproduce)
+declare -A about=(
+  [native]="the program and every suite, optimised: engine, calculator, windows, packages, end to end, Orca, Wayland"
+  [sanitize]="the same suites again under AddressSanitizer and UBSan"
+  [monkey]="random use of the sanitizer build, a fixed seed and one from the clock (SUMORA_MONKEY_SECONDS)"
+  [web]="WebAssembly under node, the page's suites and monkeys in Chromium, Firefox and WebKit (engines may follow: web firefox)"
+  [fuzz]="the engine's and the calculator's libFuzzer targets, side by side (SUMORA_FUZZ_SECONDS)"
+  [windows]="Sumora.exe against a static Qt, its tests, installer, zip and monkey under Wine (SUMORA_SKIP_WINDOWS=1 skips)"
+  [reproduce]="the site, the Debian package and the Windows files built again elsewhere, compared byte for byte"
+)
+
+stage_native() {
+  build release
+  ctest --preset release -j "$jobs"
+}
+
+stage_sanitize() {
+  build sanitize
+  ctest --preset sanitize -j "$jobs"
+}
+
+stage_monkey() {
+  # A failure prints its seed, which replays it:
+  #   tests/e2e/monkey.sh build/sanitize/ui/sumora build/sanitize/tests/ui/control_places SEED SECONDS
+  build sanitize
+  local seconds=${SUMORA_MONKEY_SECONDS:-60} seed
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+  for seed in 20261213 "$(date +%s)"; do
+    echo "-- seed $seed for ${seconds}s"
+    tests/e2e/monkey.sh build/sanitize/ui/sumora build/sanitize/tests/ui/control_places "$seed" "$seconds"
   done
-done
+}
 
-echo "== Sumora for Windows, tested under Wine =="
-if [[ ${SUMORA_SKIP_WINDOWS:-} == 1 ]]; then
-  echo "SKIPPED: SUMORA_SKIP_WINDOWS=1 (a quick local run; CI never sets it)"
-else
-  # The static Qt it links: built once (about 35 minutes on two cores) and
-  # cached under ~/.cache. Run again, it finds the cache at once and prints
-  # only its prefix.
-  tools/build-qt-windows.sh
-  SUMORA_QT_WINDOWS=$(tools/build-qt-windows.sh | tail -n 1)
+stage_web() {  # [ENGINE...]
+  local engines=("$@")
+  [[ ${#engines[@]} -gt 0 ]] || engines=("${engines_all[@]}")
+  # The engine and calculator in WebAssembly: their tests under node, and
+  # every result against the native build's.
+  build web
+  ctest --preset web -j "$jobs"
+  # For the record: on how many points the WebAssembly C library (musl) gives
+  # other bits than glibc, on the grid and on the fine grid.
+  ctest --preset web -R 'grid|fine_grid' -V | grep -E ' points: '
+  local engine started seed
+  for engine in "${engines[@]}"; do
+    echo "-- the page in $engine"
+    started=$SECONDS
+    (cd tests/web && SUMORA_ENGINE=$engine node --test --test-concurrency=1)
+    echo "-- the page in $engine: $((SECONDS - started)) s"
+  done
+  # A seeded monkey in each engine (SUMORA_WEB_MONKEY_SECONDS, 30 s by default).
+  local seconds=${SUMORA_WEB_MONKEY_SECONDS:-30}
+  for engine in "${engines[@]}"; do
+    for seed in 20261214 "$(date +%s)"; do
+      echo "-- page monkey in $engine, seed $seed for ${seconds}s; replay:"
+      echo "   SUMORA_ENGINE=$engine node tests/web/monkey.mjs $seed $seconds"
+      SUMORA_ENGINE=$engine node tests/web/monkey.mjs "$seed" "$seconds"
+    done
+  done
+}
+
+stage_fuzz() {
+  build fuzz
+  local seconds=${SUMORA_FUZZ_SECONDS:-30} target name work pids=() logs=() i failed=0
+  # Each target is one process on one core: the two run side by side.
+  for target in engine_fuzz calculator_fuzz; do
+    work=build/fuzz/$target-run
+    mkdir -p "$work/corpus"
+    echo "-- $target for ${seconds}s"
+    (cd "$work" && exec "../tests/${target%_fuzz}/$target" -max_total_time="$seconds" -timeout=10 \
+      -rss_limit_mb=2048 -print_final_stats=1 corpus >log 2>&1) &
+    pids+=($!)
+    logs+=("$work/log")
+  done
+  for i in "${!pids[@]}"; do
+    wait "${pids[$i]}" || failed=1
+    echo "-- ${logs[$i]}:"
+    tail -n 12 "${logs[$i]}"
+  done
+  return "$failed"
+}
+
+stage_windows() {
+  if [[ ${SUMORA_SKIP_WINDOWS:-} == 1 ]]; then
+    echo "SKIPPED: SUMORA_SKIP_WINDOWS=1 (a quick local run; CI never sets it)"
+    return
+  fi
+  SUMORA_QT_WINDOWS=$(qt_windows)
   export SUMORA_QT_WINDOWS
-  cmake --preset windows >/dev/null
-  cmake --build --preset windows -j "$jobs"
+  build windows
   # A new Wine prefix is made once, before the tests start side by side.
   WINEPREFIX=$PWD/build/windows/wine tools/new-wine-prefix.sh
   ctest --preset windows -j "$jobs"
@@ -90,63 +159,154 @@ else
   ls -l build/windows/packages/Sumora-* | awk '{printf "%s: %.1f MB\n", $NF, $5 / 1e6}'
   # Random use of Sumora.exe under Wine, as the desktop monkey's: one fixed
   # seed and one drawn from the clock; each line below replays its run.
-  windows_monkey_seconds=${SUMORA_WINDOWS_MONKEY_SECONDS:-60}
+  local seconds=${SUMORA_WINDOWS_MONKEY_SECONDS:-60} seed
   for seed in 20261213 "$(date +%s)"; do
-    echo "-- Windows monkey, seed $seed for ${windows_monkey_seconds}s; replay:"
-    echo "   WINEPREFIX=\$PWD/build/windows/wine tests/e2e/wine_monkey.sh build/windows/ui/Sumora.exe build/windows/tests/ui/control_places.exe $seed $windows_monkey_seconds"
+    echo "-- Windows monkey, seed $seed for ${seconds}s; replay:"
+    echo "   WINEPREFIX=\$PWD/build/windows/wine tests/e2e/wine_monkey.sh build/windows/ui/Sumora.exe build/windows/tests/ui/control_places.exe $seed $seconds"
     WINEPREFIX=$PWD/build/windows/wine tests/e2e/wine_monkey.sh build/windows/ui/Sumora.exe \
-      build/windows/tests/ui/control_places.exe "$seed" "$windows_monkey_seconds"
+      build/windows/tests/ui/control_places.exe "$seed" "$seconds"
   done
-fi
-
-echo "== The same bytes from a second build =="
-# One commit must build the same bytes in any folder. The site, the Debian
-# package and (unless skipped above) Sumora.exe with its installer and zip
-# are built again from scratch in build/reproduce, one level deeper and under
-# other names than build/<preset>, without the tests, and compared byte for
-# byte with what the suites above built and tested; no file may name the
-# source folder. About four minutes on two busy cores.
-again=build/reproduce
-rm -rf "$again"
-mkdir -p "$again"
-compare=(tests/packaging/compare_builds.sh --absent "$(pwd -P)/")
-pack() {  # NAME cpack-arguments...: the log in build/reproduce/NAME.log
-  local log=$again/$1.log
-  shift
-  cpack "$@" >"$log" 2>&1 || { tail -n 30 "$log"; echo "FAIL: cpack $*"; exit 1; }
 }
-cmake --preset web -B "$again/web-site" >/dev/null
-cmake --build "$again/web-site" --target site -j "$jobs" >/dev/null
-"${compare[@]}" build/web/site "$again/web-site/site"
-pack release-deb -G DEB --config build/release/CPackConfig.cmake -B "$again/release-deb"
-cmake --preset release -B "$again/debian" -DBUILD_TESTING=OFF -DSUMORA_BENCH=OFF -DSUMORA_ACCURACY=OFF >/dev/null
-cmake --build "$again/debian" -j "$jobs" >/dev/null
-pack debian -G DEB --config "$again/debian/CPackConfig.cmake" -B "$again/debian/packages"
-for deb in "$again"/release-deb/*.deb; do
-  "${compare[@]}" "$deb" "$again/debian/packages/${deb##*/}"
-done
-if [[ ${SUMORA_SKIP_WINDOWS:-} != 1 ]]; then
-  cmake --preset windows -B "$again/win64" -DBUILD_TESTING=OFF >/dev/null
-  cmake --build "$again/win64" -j "$jobs" >/dev/null
-  pack win64 --config "$again/win64/CPackConfig.cmake" -B "$again/win64/packages"
-  # Qt is linked in statically: nor may the exe name where Qt was built.
-  compare+=(--absent "${SUMORA_QT_WINDOWS%/*}/")
-  "${compare[@]}" build/windows/ui/Sumora.exe "$again/win64/ui/Sumora.exe"
-  for package in build/windows/packages/Sumora-*-win64.{exe,zip}; do
-    "${compare[@]}" "$package" "$again/win64/packages/${package##*/}"
-  done
-fi
 
-echo "== Fuzz =="
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs"
-fuzz_seconds=${SUMORA_FUZZ_SECONDS:-30}
-for target in tests/engine/engine_fuzz tests/calculator/calculator_fuzz; do
-  name=$(basename "$target")
-  work=build/fuzz/$name-run
-  mkdir -p "$work/corpus"
-  echo "-- $name for ${fuzz_seconds}s"
-  (cd "$work" && "../$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 corpus 2>&1 | tail -n 12)
+stage_reproduce() {
+  # One commit must build the same bytes in any folder. The site, the Debian
+  # package and (unless skipped) Sumora.exe with its installer and zip are
+  # built again from scratch in build/reproduce, one level deeper and under
+  # other names than build/<preset>, without the tests, and compared byte
+  # for byte with the first builds (made here if no stage made them); no
+  # file may name the source folder.
+  local windows=1
+  [[ ${SUMORA_SKIP_WINDOWS:-} == 1 ]] && windows=0
+  build web
+  build release
+  if ((windows)); then
+    SUMORA_QT_WINDOWS=$(qt_windows)
+    export SUMORA_QT_WINDOWS
+    build windows
+    # The installer and zip as the Windows stage makes them, unless it made
+    # them from this very Sumora.exe.
+    local zip
+    zip=$(compgen -G 'build/windows/packages/Sumora-*-win64.zip' || true)
+    [[ -n $zip && $zip -nt build/windows/ui/Sumora.exe ]] ||
+      cpack --config build/windows/CPackConfig.cmake -B build/windows/packages >/dev/null
+  fi
+  local again=build/reproduce
+  rm -rf "$again"
+  mkdir -p "$again"
+  local compare=(tests/packaging/compare_builds.sh --absent "$(pwd -P)/")
+  pack() {  # NAME cpack-arguments...: the log in build/reproduce/NAME.log
+    local log=$again/$1.log
+    shift
+    cpack "$@" >"$log" 2>&1 || { tail -n 30 "$log"; echo "FAIL: cpack $*"; return 1; }
+  }
+  cmake --preset web -B "$again/web-site" >/dev/null
+  cmake --build "$again/web-site" --target site -j "$jobs" >/dev/null
+  "${compare[@]}" build/web/site "$again/web-site/site"
+  pack release-deb -G DEB --config build/release/CPackConfig.cmake -B "$again/release-deb"
+  cmake --preset release -B "$again/debian" -DBUILD_TESTING=OFF -DSUMORA_BENCH=OFF -DSUMORA_ACCURACY=OFF >/dev/null
+  cmake --build "$again/debian" -j "$jobs" >/dev/null
+  pack debian -G DEB --config "$again/debian/CPackConfig.cmake" -B "$again/debian/packages"
+  local deb package
+  for deb in "$again"/release-deb/*.deb; do
+    "${compare[@]}" "$deb" "$again/debian/packages/${deb##*/}"
+  done
+  if ((windows)); then
+    cmake --preset windows -B "$again/win64" -DBUILD_TESTING=OFF >/dev/null
+    cmake --build "$again/win64" -j "$jobs" >/dev/null
+    pack win64 --config "$again/win64/CPackConfig.cmake" -B "$again/win64/packages"
+    # Qt is linked in statically: nor may the exe name where Qt was built.
+    compare+=(--absent "${SUMORA_QT_WINDOWS%/*}/")
+    "${compare[@]}" build/windows/ui/Sumora.exe "$again/win64/ui/Sumora.exe"
+    for package in build/windows/packages/Sumora-*-win64.{exe,zip}; do
+      "${compare[@]}" "$package" "$again/win64/packages/${package##*/}"
+    done
+  fi
+}
+
+# --- The run ---------------------------------------------------------------
+
+usage() {
+  echo "usage: $0 [--list] [STAGE [ENGINE...]]..."
+  echo "With no stage, every stage runs in this order: ${stages[*]}"
+}
+
+list() {
+  local stage
+  for stage in "${stages[@]}"; do
+    printf '%-10s %s\n' "$stage" "${about[$stage]}"
+  done
+}
+
+# The command line: stage names, each web followed by any engines.
+chosen=()
+web_engines=()
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --list) list; exit 0 ;;
+    -h|--help) usage; list; exit 0 ;;
+    chromium|firefox|webkit)
+      [[ ${#chosen[@]} -gt 0 && ${chosen[-1]} == web ]] || { echo "$1: an engine follows 'web'" >&2; usage >&2; exit 2; }
+      web_engines+=("$1") ;;
+    *)
+      [[ -v about[$1] ]] || { echo "$1: no such stage" >&2; usage >&2; list >&2; exit 2; }
+      chosen+=("$1") ;;
+  esac
+  shift
 done
-echo "All test suites passed."
+[[ ${#chosen[@]} -gt 0 ]] || chosen=("${stages[@]}")
+
+tools/install-deps.sh test
+
+# The decimal-comma locale for the locale-independence run; without it that
+# run reports itself as skipped.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  sudo=()
+  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+  "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "warning: could not generate de_DE.UTF-8"
+fi
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+
+for stage in "${chosen[@]}"; do
+  [[ $stage == windows || $stage == reproduce ]] && { start_qt_windows; break; }
+done
+
+# Busy share of the cores from /proc/stat: the idle columns against the rest.
+cpu_ticks() { awk '/^cpu /{ print $5 + $6, $2 + $3 + $4 + $5 + $6 + $7 + $8 + $9 }' /proc/stat; }
+timings=()
+report() {
+  local row total=0
+  [[ ${#timings[@]} -gt 0 ]] || return 0
+  echo
+  printf '%-10s %8s %6s  %s\n' stage seconds busy result
+  for row in "${timings[@]}"; do
+    # shellcheck disable=SC2086
+    set -- $row
+    printf '%-10s %8d %5s%%  %s\n' "$1" "$2" "$3" "$4"
+    total=$((total + $2))
+  done
+  printf '%-10s %8d\n' total "$total"
+}
+
+for stage in "${chosen[@]}"; do
+  echo "== $stage: ${about[$stage]}"
+  args=()
+  [[ $stage == web ]] && args=("${web_engines[@]}")
+  read -r idle0 all0 < <(cpu_ticks)
+  started=$SECONDS
+  set +e
+  (set -e; "stage_$stage" "${args[@]}")
+  status=$?
+  set -e
+  read -r idle1 all1 < <(cpu_ticks)
+  busy=$(( all1 > all0 ? 100 - 100 * (idle1 - idle0) / (all1 - all0) : 0 ))
+  if [[ $status -ne 0 ]]; then
+    timings+=("$stage $((SECONDS - started)) $busy FAILED")
+    report
+    echo
+    echo "FAIL: stage $stage (exit $status); run it again alone with: ./test.sh $stage${args[*]:+ ${args[*]}}"
+    exit 1
+  fi
+  timings+=("$stage $((SECONDS - started)) $busy passed")
+done
+report
+echo "All test suites passed: ${chosen[*]}"

@@ -10,12 +10,21 @@
 # finds it there in a moment. The prefix also holds, in licenses/, the licence
 # texts of Qt and of the code it bundles. The last line printed is the prefix.
 #
-# Usage: tools/build-qt-windows.sh [-j JOBS]
+# Usage: tools/build-qt-windows.sh [-j JOBS] [--cached]
+# --cached builds nothing: it prints the prefix if the cache holds it, and
+# fails otherwise.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 jobs=$(nproc)
-[[ ${1:-} == -j ]] && jobs=$2
+cached_only=0
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    -j) jobs=$2; shift 2 ;;
+    --cached) cached_only=1; shift ;;
+    *) echo "usage: $0 [-j JOBS] [--cached]" >&2; exit 2 ;;
+  esac
+done
 
 fail() { echo "build-qt-windows: $*" >&2; exit 1; }
 
@@ -57,6 +66,7 @@ if [[ -f $prefix/.complete ]]; then
   echo "$prefix"
   exit 0
 fi
+((cached_only)) && exit 1
 
 mkdir -p "$cache"
 work=$(mktemp -d "$cache/build.XXXXXX")
