@@ -97,7 +97,9 @@ stage_web() {  # [ENGINE...]
   local engines=("$@")
   [[ ${#engines[@]} -gt 0 ]] || engines=("${engines_all[@]}")
   # The engine and calculator in WebAssembly: their tests under node, and
-  # every result against the native build's.
+  # every result against the native build's accuracy sweep.
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$jobs" --target accuracy
   build web
   ctest --preset web -j "$jobs"
   # For the record: on how many points the WebAssembly C library (musl) gives
