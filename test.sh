@@ -112,15 +112,24 @@ stage_web() {  # [ENGINE...]
     (cd tests/web && SUMORA_ENGINE=$engine node --test --test-concurrency=1)
     echo "-- the page in $engine: $((SECONDS - started)) s"
   done
-  # A seeded monkey in each engine (SUMORA_WEB_MONKEY_SECONDS, 30 s by default).
-  local seconds=${SUMORA_WEB_MONKEY_SECONDS:-30}
-  for engine in "${engines[@]}"; do
-    for seed in 20261214 "$(date +%s)"; do
-      echo "-- page monkey in $engine, seed $seed for ${seconds}s; replay:"
-      echo "   SUMORA_ENGINE=$engine node tests/web/monkey.mjs $seed $seconds"
-      SUMORA_ENGINE=$engine node tests/web/monkey.mjs "$seed" "$seconds"
+  # A seeded monkey in each engine (SUMORA_WEB_MONKEY_SECONDS, 30 s by
+  # default): the engines side by side, since each mostly waits on its page.
+  local seconds=${SUMORA_WEB_MONKEY_SECONDS:-30} pids=() logs=() i failed=0
+  for seed in 20261214 "$(date +%s)"; do
+    pids=() logs=()
+    for engine in "${engines[@]}"; do
+      logs+=("build/web/monkey-$engine-$seed.log")
+      SUMORA_ENGINE=$engine node tests/web/monkey.mjs "$seed" "$seconds" >"${logs[-1]}" 2>&1 &
+      pids+=($!)
+    done
+    for i in "${!pids[@]}"; do
+      echo "-- page monkey in ${engines[$i]}, seed $seed for ${seconds}s; replay:"
+      echo "   SUMORA_ENGINE=${engines[$i]} node tests/web/monkey.mjs $seed $seconds"
+      wait "${pids[$i]}" || failed=1
+      cat "${logs[$i]}"
     done
   done
+  return "$failed"
 }
 
 stage_fuzz() {
