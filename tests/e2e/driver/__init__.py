@@ -14,23 +14,27 @@ The windows are told apart by what the program itself says of them: the
 output of its control_places program (--places FILE), which gives each
 window's title and size and each control's place in the calculator window.
 """
-from .atspi import (ROLES, act, application, bus_timeouts, checked, extents, fill, find, focused, lookup, on_bus,
-                    press, role, showing, text_of)
+from .atspi import (ROLES, act, application, bus_timeouts, checked, extents, fill, find, focused, lookup,
+                    message_box, on_bus, press, role, showing, text_of, within)
 from .base import Failure, run, wait_until
 from .controls import click, place
-from .inputs import click_at, clipboard, key, offer_clipboard, type_text
+from .inputs import click_at, clipboard, key, key_down, key_up, offer_clipboard, selection, type_text
 from .layout import KINDS, Layout
-from .screen import non_white, screenshot
+from .screen import INK, MARK, ink, ink_columns, ink_rows, non_white, screenshot
 from .session import ended, in_dbus_session, stop, wait_end, wayland_session, x_session
 from .x11 import (MOTIF_DECORATIONS, MOTIF_FUNCTIONS, above, activate, active_window, answers, class_of,
-                  close_window, frame_of, geometry, managed, move_window, shown_windows, stacking, start_mapped,
-                  title_of, wait_window, window, windows, x_connection, x_state, x_window)
+                  close_window, frame_extents, frame_of, geometry, managed, move_window, program_windows,
+                  shown_windows, stacking, start_mapped, title_of, wait_window, window, windows, x_connection,
+                  x_state, x_window)
+
 
 
 __all__ = ["ROLES", "act", "application", "bus_timeouts", "checked", "extents", "fill", "find", "focused", "lookup",
-           "on_bus", "press", "role", "showing", "text_of", "Failure", "run", "wait_until", "click", "place",
-           "click_at", "clipboard", "key", "offer_clipboard", "type_text", "KINDS", "Layout", "non_white",
+           "message_box", "on_bus", "press", "role", "showing", "text_of", "within", "Failure", "run", "wait_until",
+           "click", "place", "click_at", "clipboard", "key", "key_down", "key_up", "offer_clipboard", "selection",
+           "type_text", "KINDS", "Layout", "INK", "MARK", "ink", "ink_columns", "ink_rows", "non_white",
            "screenshot", "ended", "in_dbus_session", "stop", "wait_end", "wayland_session", "x_session",
            "MOTIF_DECORATIONS", "MOTIF_FUNCTIONS", "above", "activate", "active_window", "answers", "class_of",
-           "close_window", "frame_of", "geometry", "managed", "move_window", "shown_windows", "stacking",
-           "start_mapped", "title_of", "wait_window", "window", "windows", "x_connection", "x_state", "x_window"]
+           "close_window", "frame_extents", "frame_of", "geometry", "managed", "move_window", "program_windows",
+           "shown_windows", "stacking", "start_mapped", "title_of", "wait_window", "window", "windows",
+           "x_connection", "x_state", "x_window"]

@@ -60,6 +60,19 @@ def lookup(name, role_name=None, app=None):
     return None
 
 
+def message_box():
+    """The program's shown message box (an alert) on the bus, or None."""
+    pyatspi = _pyatspi()
+    return next((child for child in on_bus() or [] if child is not None and child.getRole() == pyatspi.ROLE_ALERT
+                 and showing(child)), None)
+
+
+def within(accessible, role_name):
+    """The accessible's descendants of that role, in order."""
+    wanted = role(role_name)
+    return _pyatspi().findAllDescendants(accessible, lambda a: a is not None and a.getRole() == wanted)
+
+
 def showing(accessible):
     return accessible.getState().contains(_pyatspi().STATE_SHOWING)
 

@@ -1,16 +1,23 @@
 """The keyboard, the pointer and the clipboard (X11)."""
 import subprocess
-import time
 
-from .base import run
+from .base import Failure, run, wait_until
 
 
 def key(*keys):
     run("xdotool", "key", *keys)
 
 
+def key_down(name):
+    run("xdotool", "keydown", name)
+
+
+def key_up(name):
+    run("xdotool", "keyup", name)
+
+
 def type_text(text, delay=60):
-    run("xdotool", "type", "--delay", str(delay), text)
+    run("xdotool", "type", "--delay", str(delay), "--", text)  # a text may start with "-"
 
 
 def click_at(x, y, button=1):
@@ -23,11 +30,27 @@ def clipboard():
                           text=True).stdout
 
 
+def selection(name, kind):
+    """What the selection (clipboard, primary) offers as that type, as bytes;
+    None when nobody offers it."""
+    read = subprocess.run(["timeout", "2", "xclip", "-o", "-selection", name, "-t", kind], capture_output=True)
+    return read.stdout if read.returncode == 0 else None
+
+
 def offer_clipboard(kind, path):
     """Offers the file's contents as the clipboard and the primary selection,
-    of that MIME type, until the returned owners are killed."""
-    owners = [subprocess.Popen(["xclip", "-quiet", "-selection", selection, "-t", kind, "-i", path],
+    of that MIME type, until the returned owners are killed; returns once
+    both selections give them back."""
+    selections = ("clipboard", "primary")
+    owners = [subprocess.Popen(["xclip", "-quiet", "-selection", name, "-t", kind, "-i", path],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-              for selection in ("clipboard", "primary")]
-    time.sleep(0.05)
+              for name in selections]
+    with open(path, "rb") as offered:
+        contents = offered.read()
+
+    def offered_by_both():
+        if any(owner.poll() is not None for owner in owners):
+            raise Failure(f"xclip could not offer {path}")
+        return all(selection(name, kind) == contents for name in selections)
+    wait_until(offered_by_both, f"the selections offer {path}", timeout=5, step=0.02)
     return owners

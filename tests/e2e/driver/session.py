@@ -7,7 +7,6 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 from .base import Failure, wait_until
 
@@ -37,11 +36,24 @@ def x_session(window_manager, command):
                     out.write(rc)
                 wm += ["--config-file", os.path.join(work, "openbox.xml")]
             started.append(subprocess.Popen(wm, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-            time.sleep(1)  # the window manager settles
+            wait_until(lambda: window_manager_ready(env["DISPLAY"]), "the window manager takes the display", 10)
         return in_dbus_session(command, env)
     finally:
         stop(started)
         shutil.rmtree(work, ignore_errors=True)
+
+
+def window_manager_ready(name):
+    """Whether a window manager has taken the display: it names its own
+    window on the root (_NET_SUPPORTING_WM_CHECK) once the root's windows
+    come to it."""
+    from Xlib import X, display
+    connection = display.Display(name)
+    try:
+        root = connection.screen().root
+        return root.get_full_property(connection.intern_atom("_NET_SUPPORTING_WM_CHECK"), X.AnyPropertyType) is not None
+    finally:
+        connection.close()
 
 
 def wayland_session(command):

@@ -1,5 +1,6 @@
 """The program's windows on the X server: found, told apart, stacked, raised,
 closed and asked whether their owner answers."""
+import re
 import subprocess
 import time
 
@@ -15,6 +16,42 @@ def shown_windows(pid=None, classname=None):
         rect = geometry(wid)
         if rect:
             found[wid] = rect
+    return found
+
+
+def program_windows(pid=None, classname=None):
+    """The program's shown top-level windows, its menus among them, asked of
+    the X server itself (quicker than a search of every window): {id: ((x, y,
+    width, height), managed)}. The window manager lists the windows it
+    manages; an open menu is a child of the root window that it does not
+    manage. The program is its process, or its window class (a regular
+    expression) under Wine, where the process is Wine's."""
+    from Xlib import X, error
+    connection = x_connection()
+    root = connection.screen().root
+    clients = root.get_full_property(connection.intern_atom("_NET_CLIENT_LIST"), X.AnyPropertyType)
+    managed_ids = set(clients.value) if clients else set()
+    pid_atom = connection.intern_atom("_NET_WM_PID")
+    found = {}
+    tops = [connection.create_resource_object("window", wid) for wid in managed_ids] + root.query_tree().children
+    for x_win in tops:
+        try:
+            attributes = x_win.get_attributes()
+            top_level = x_win.id in managed_ids or attributes.override_redirect
+            if attributes.map_state != X.IsViewable or not top_level:
+                continue
+            if pid is not None:
+                owner = x_win.get_full_property(pid_atom, X.AnyPropertyType)
+                if owner is None or owner.value[0] != pid:
+                    continue
+            elif not re.search(classname, (x_win.get_wm_class() or ("", ""))[0]):
+                continue
+        except error.XError:
+            continue  # gone meanwhile
+        wid = str(x_win.id)
+        rect = geometry(wid)
+        if rect:
+            found[wid] = (rect, x_win.id in managed_ids)
     return found
 
 
@@ -201,6 +238,17 @@ def frame_of(wid):
             if flags & 2 else ["all"]}
 
 
+def frame_extents(wid):
+    """The widths of the window manager's frame round the window: (left, right, top, bottom)."""
+    from Xlib import X, error
+    connection, x_win = x_window(wid)
+    try:
+        prop = x_win.get_full_property(connection.intern_atom("_NET_FRAME_EXTENTS"), X.AnyPropertyType)
+    except error.XError:
+        return 0, 0, 0, 0
+    return tuple(prop.value[:4]) if prop is not None else (0, 0, 0, 0)
+
+
 def activate(wid):
     """Raises the window and gives it the focus; whether it is then the
     active window."""
@@ -234,7 +282,8 @@ def answers(wid, timeout=2.0):
     """Whether the window's owner answers a ping (_NET_WM_PING, as a window
     manager sends it to tell a hung program) within the timeout. Wine
     answers from the thread that made the window, and only while that thread
-    takes its messages: a window thread that hangs does not answer."""
+    takes its messages: a window thread that hangs does not answer. Qt
+    answers from its event loop, after the events that came before."""
     import select
     from Xlib import X, error, protocol
     global _pings
@@ -242,8 +291,9 @@ def answers(wid, timeout=2.0):
     connection, x_win = x_window(wid)
     root = connection.screen().root
     protocols, ping = connection.intern_atom("WM_PROTOCOLS"), connection.intern_atom("_NET_WM_PING")
-    # The answer is the same message, sent to the root window.
-    root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    # The answer is the same message, sent to the root window: by Wine for
+    # those who listen to the root's children, by Qt to the root's own.
+    root.change_attributes(event_mask=X.SubstructureNotifyMask | X.StructureNotifyMask)
     try:
         event = protocol.event.ClientMessage(window=x_win, client_type=protocols,
                                              data=(32, [ping, _pings, x_win.id, 0, 0]))
