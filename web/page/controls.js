@@ -3,7 +3,9 @@
 // the desktop window carries their events.
 import { byId, codeOf, isShown } from './dom.js';
 
-export function calculatorControls({ sumora, openInformation }) {
+// `keys` is the page's key order (keys.js), in which these controls take
+// their keys; `openInformation` opens the Information window.
+export function calculatorControls({ sumora, keys, openInformation }) {
   const radios = ['ZBtn', 'TBtn', 'FBtn', 'XBtn'].map(byId);
   const calculate = byId('CalcBtn');
   const clear = byId('ClearBtn');
@@ -23,39 +25,43 @@ export function calculatorControls({ sumora, openInformation }) {
     action(radio);
   }
 
-  for (const radio of radios) {
-    radio.addEventListener('click', () => choose(radio));
-    radio.addEventListener('keydown', (event) => {
-      if (event.key === ' ') {
-        event.preventDefault();
-        choose(radio);
-        return;
-      }
-      const step = { ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1 }[event.key];
-      if (step === undefined) return;
-      event.preventDefault();
-      // The buttons stand in a column: Up and Down, and Left and Right as
-      // they do, reach a neighbour, and choose it once a test is chosen; the
-      // choice puts the focus in its first field, as every other route does.
-      const next = radios[radios.indexOf(radio) + step];
-      if (next === undefined) return;
-      if (radios.some(isChosen)) choose(next);
-      else next.focus();
-    });
-  }
+  for (const radio of radios) radio.addEventListener('click', () => choose(radio));
   calculate.addEventListener('click', () => action(calculate));
   clear.addEventListener('click', () => action(clear));
+
+  // A key on a radio button: true when it took it.
+  function radioKey(radio, key) {
+    if (key === ' ') {
+      choose(radio);
+      return true;
+    }
+    const step = { ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1 }[key];
+    if (step === undefined) return false;
+    // The buttons stand in a column: Up and Down, and Left and Right as
+    // they do, reach a neighbour, and choose it once a test is chosen; the
+    // choice puts the focus in its first field, as every other route does.
+    // The first has none before it and the last none after: the arrow is
+    // still taken, and scrolls nothing.
+    const next = radios[radios.indexOf(radio) + step];
+    if (next === undefined) return true;
+    if (radios.some(isChosen)) choose(next);
+    else next.focus();
+    return true;
+  }
 
   information.addEventListener('mousedown', (event) => {
     event.preventDefault();
     openInformation();
   });
-  information.addEventListener('keydown', (event) => {
-    if (event.key === 'Enter' || event.key === ' ') {
-      event.preventDefault();
-      event.stopPropagation();
+  keys.take('calculator controls', {
+    keydown(event) {
+      if (radios.includes(event.target)) return radioKey(event.target, event.key);
+      // The picture is a button: Return and Space open the window, and
+      // Return runs no Calculate.
+      if (event.target !== information || (event.key !== 'Enter' && event.key !== ' ')) return false;
       openInformation();
-    }
+      return true;
+    },
   });
 
   // A press on a part of the window that takes no focus (a caption, a
@@ -78,12 +84,20 @@ export function calculatorControls({ sumora, openInformation }) {
 
   // Return anywhere in the window runs Calculate; a focused push button
   // takes it itself.
-  byId('content').addEventListener('keydown', (event) => {
-    if (event.key !== 'Enter' || event.target.tagName === 'BUTTON' || event.isComposing) return;
-    event.preventDefault();
-    action(calculate);
+  const content = byId('content');
+  keys.take('calculator Return', {
+    keydown(event) {
+      if (event.key !== 'Enter' || !content.contains(event.target)) return false;
+      if (event.target.tagName === 'BUTTON' || event.isComposing) return false;
+      action(calculate);
+      return true;
+    },
   });
 
   updateTabStop();
-  return { updateTabStop, focusFirstTest: () => radios[0].focus() };
+  return {
+    updateTabStop,
+    focusFirstTest: () => radios[0].focus(),
+    focusInformationButton: () => information.focus(),
+  };
 }

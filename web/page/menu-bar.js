@@ -5,7 +5,11 @@
 // the edit commands act on that control.
 import { byId, hasSelection, isEditable, isShown } from './dom.js';
 
-export function menuBar({ windows, paste }) {
+// `keys` is the page's key order (keys.js); `program` the program's life
+// (ended, calculatorShown, isCalculatorActive, quit); `messageOpen` tells
+// whether the message box is up; `showAbout` shows the About box; `paste`
+// pastes the clipboard into a field.
+export function menuBar({ keys, program, messageOpen, showAbout, paste }) {
   const bar = byId('Menu');
   const titles = [...bar.querySelectorAll('[aria-haspopup]')];
   let focusBeforeMenu = null;  // the control the edit commands act on
@@ -25,7 +29,7 @@ export function menuBar({ windows, paste }) {
       // Undo and Paste are enabled wherever the field takes edits.
       'undo-available': true,
       'clipboard-text': true,
-      'calculator-active': windows.isCalculatorActive(target),
+      'calculator-active': program.isCalculatorActive(target),
     };
   }
 
@@ -71,9 +75,9 @@ export function menuBar({ windows, paste }) {
   }
 
   function quit() {
-    if (windows.ended) return;
+    if (program.ended) return;
     closeMenus(false);
-    windows.quit();
+    program.quit();
   }
 
   function runCommand(item) {
@@ -82,7 +86,7 @@ export function menuBar({ windows, paste }) {
     closeMenus(true);
     switch (item.id) {
       case 'FileQuit': return quit();
-      case 'About': return windows.showSplash();
+      case 'About': return showAbout();
       case 'EditUndo': return void document.execCommand('undo');
       case 'EditCut': return void document.execCommand('cut');
       case 'EditCopy': return void document.execCommand('copy');
@@ -117,9 +121,10 @@ export function menuBar({ windows, paste }) {
     if (title && open && title !== open) openMenu(title, false);
   });
 
-  bar.addEventListener('keydown', (event) => {
+  // A key aimed at a menu title or an open menu: true when it took it.
+  function menuKey(event) {
     const title = titles.find((t) => t === event.target || popupOf(t).contains(event.target));
-    if (title === undefined) return;
+    if (title === undefined) return false;
     const inPopup = event.target !== title;
     const items = itemsOf(title);
     const index = titles.indexOf(title);
@@ -167,37 +172,42 @@ export function menuBar({ windows, paste }) {
         closeMenus(true);
         break;
       default:
-        return;
+        return false;
     }
-    event.preventDefault();
-    event.stopPropagation();
-  });
+    return true;
+  }
 
   // A press anywhere else closes an open menu.
   document.addEventListener('mousedown', (event) => {
     if (!bar.contains(event.target) && titles.some(isOpen)) closeMenus(false);
   }, true);
 
-  // Keys for the whole program: Ctrl+Q quits; F10 goes to the menu bar, and
-  // so does Alt pressed and let go alone, as on the desktop.
-  document.addEventListener('keydown', (event) => {
-    if (windows.ended) return;
+  // Keys for the whole program, wherever they are aimed: Ctrl+Q quits; F10
+  // goes to the menu bar, and so does Alt pressed and let go alone, as on
+  // the desktop. Then the menus' own keys.
+  function programKey(event) {
+    if (program.ended) return false;
     altAlone = event.key === 'Alt';
     if (event.ctrlKey && !event.altKey && !event.metaKey && event.key.toLowerCase() === 'q') {
-      event.preventDefault();
-      event.stopPropagation();
       quit();
-    } else if (event.key === 'F10' && !event.shiftKey && windows.calculatorShown) {
-      event.preventDefault();
+      return true;
+    }
+    if (event.key === 'F10' && !event.shiftKey && program.calculatorShown) {
       focusMenuBar();
+      return true;
     }
-  }, true);
-  document.addEventListener('keyup', (event) => {
-    if (event.key === 'Alt' && altAlone && windows.calculatorShown && !windows.messageOpen) {
-      event.preventDefault();
-      if (bar.contains(document.activeElement)) closeMenus(true);
-      else focusMenuBar();
-    }
+    return false;
+  }
+  function altLetGo(event) {
+    const alone = event.key === 'Alt' && altAlone && program.calculatorShown && !messageOpen();
     altAlone = false;
-  }, true);
+    if (!alone) return false;
+    if (bar.contains(document.activeElement)) closeMenus(true);
+    else focusMenuBar();
+    return true;
+  }
+  keys.take('menu bar', {
+    keydown: (event) => programKey(event) || menuKey(event),
+    keyup: altLetGo,
+  });
 }

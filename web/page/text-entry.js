@@ -7,7 +7,9 @@
 // Calculate.
 import { byId, codeOf, isEditable, isTextField } from './dom.js';
 
-export function textEntry({ sumora }) {
+// `keys` is the page's key order (keys.js), in which the result field
+// hears its keys.
+export function textEntry({ sumora, keys }) {
   const fields = ['df1Edit', 'df2Edit', 'zEdit'].map(byId);
   const result = byId('pEdit');
   const composing = new Map();  // field -> its text and selection when a composition began
@@ -86,10 +88,14 @@ export function textEntry({ sumora }) {
   }
 
   // The read-only result takes no text, but its filter still answers a
-  // refused key with a beep.
-  result.addEventListener('keydown', (event) => {
-    if ([...event.key].length !== 1 || event.ctrlKey || event.metaKey) return;
-    refused(result, event.key);
+  // refused key with a beep. The key goes on: the field inserts nothing.
+  keys.take('result field', {
+    keydown(event) {
+      if (event.target === result && [...event.key].length === 1 && !event.ctrlKey && !event.metaKey) {
+        refused(result, event.key);
+      }
+      return false;
+    },
   });
 
   // Paste from the menu into `target`: the clipboard's text, as Ctrl+V
