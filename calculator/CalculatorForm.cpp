@@ -203,6 +203,18 @@ void CalculatorForm::df1Edit_TextChange() { hideResult(); }
 void CalculatorForm::df2Edit_TextChange() { hideResult(); }
 void CalculatorForm::zEdit_TextChange() { hideResult(); }
 
+void CalculatorForm::action(Control control) {
+  switch (control) {
+    case Control::ZBtn: return ZBtn_Action();
+    case Control::TBtn: return TBtn_Action();
+    case Control::FBtn: return FBtn_Action();
+    case Control::XBtn: return XBtn_Action();
+    case Control::CalcBtn: return CalcBtn_Action();
+    case Control::ClearBtn: return ClearBtn_Action();
+    default: return;
+  }
+}
+
 bool CalculatorForm::keyDown(Control field, std::string_view key) {
   switch (field) {
     case Control::df1Edit: return df1Edit_KeyDown(key);

@@ -44,8 +44,12 @@ class CalculatorForm {
   void df2Edit_TextChange();
   void zEdit_TextChange();
 
-  // Routes a field's event to its handler; fields without one let every key
-  // pass and ignore changes.
+  // Routes a control's event to its handler of the same name, for the
+  // front ends that receive events by control: a push button's or radio
+  // button's Action (other controls have none and are ignored); a field's
+  // KeyDown and TextChange (fields without one let every key pass and ignore
+  // changes).
+  void action(Control control);
   bool keyDown(Control field, std::string_view key);
   void textChange(Control field);
 

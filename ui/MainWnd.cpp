@@ -207,18 +207,19 @@ void MainWnd::_CreateControls0() {
 }
 
 // Key presses and committed text of the four fields go through their key
-// filters (eventFilter); text changes to the form's handler of the field.
+// filters (eventFilter); text changes to the form's handler of the field;
+// the buttons' actions to the form's handler of the button.
 void MainWnd::attachHandlers() {
   for (Control field : kFields) {
     control(field)->installEventFilter(this);
     connect(controlAs<QLineEdit>(field), &QLineEdit::textChanged, this, [this, field] { form_.textChange(field); });
   }
-  attachSelection(ZBtn(), &MainWnd::ZBtn_Action);
-  attachSelection(TBtn(), &MainWnd::TBtn_Action);
-  attachSelection(FBtn(), &MainWnd::FBtn_Action);
-  attachSelection(XBtn(), &MainWnd::XBtn_Action);
-  connect(CalcBtn(), &QPushButton::clicked, this, &MainWnd::CalcBtn_Action);
-  connect(ClearBtn(), &QPushButton::clicked, this, &MainWnd::ClearBtn_Action);
+  for (const ControlLayout& row : calculator::controlLayout()) {
+    if (row.kind == Kind::RadioButton) attachSelection(row.id);
+    if (row.kind == Kind::PushButton) {
+      connect(controlAs<QPushButton>(row.id), &QPushButton::clicked, this, [this, id = row.id] { form_.action(id); });
+    }
+  }
   connect(Canvas2(), &Canvas::mouseDown, this, &MainWnd::Canvas2_MouseDown);
 }
 
@@ -227,19 +228,20 @@ void MainWnd::attachHandlers() {
 // the accessibility Press and Toggle actions (toggle() emits toggled, never
 // clicked). Running it on the check mark keeps the two in step. A click on
 // the button already selected changes no check mark and runs it again.
-void MainWnd::attachSelection(QRadioButton* radio, void (MainWnd::*action)()) {
+void MainWnd::attachSelection(Control id) {
+  auto* radio = controlAs<QRadioButton>(id);
   radio->installEventFilter(this);
-  connect(radio, &QAbstractButton::toggled, this, [this, action](bool checked) {
+  connect(radio, &QAbstractButton::toggled, this, [this, id](bool checked) {
     if (!checked) return;
-    (this->*action)();
+    form_.action(id);
     focusAfterSelection_ = QApplication::focusWidget();
   });
   connect(radio, &QAbstractButton::pressed, this,
           [this, radio] { pressedWhileSelected_ = radio->isChecked() ? radio : nullptr; });
-  connect(radio, &QAbstractButton::clicked, this, [this, radio, action] {
+  connect(radio, &QAbstractButton::clicked, this, [this, radio, id] {
     if (pressedWhileSelected_ != radio) return;
     pressedWhileSelected_ = nullptr;
-    (this->*action)();
+    form_.action(id);
   });
 }
 

@@ -78,7 +78,8 @@ class MainWnd : public QMainWindow {
   QFrame* Separator1() const;
   QLabel* Label1() const;
 
-  // Control event handlers.
+  // Control event handlers: each runs the form's handler of its name, as
+  // the button's own event does through CalculatorForm::action.
   void ZBtn_Action();
   void TBtn_Action();
   void FBtn_Action();
@@ -132,7 +133,7 @@ class MainWnd : public QMainWindow {
   void attachHandlers();
   // The input field the object is, if it is one.
   std::optional<calculator::Control> fieldOf(const QObject* watched) const;
-  void attachSelection(QRadioButton* radio, void (MainWnd::*action)());
+  void attachSelection(calculator::Control radio);
   void filterCommit(calculator::Control field, QInputMethodEvent& event);
   bool arrowKeyInTestGroup(QObject& radio, QKeyEvent& event);
 

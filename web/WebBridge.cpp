@@ -32,17 +32,7 @@ SUMORA_EXPORT("sumora_open") void sumoraOpen() {
 
 // A push button or radio button was used (its Action event).
 SUMORA_EXPORT("sumora_action") void sumoraAction(int code) {
-  if (!form || !isControl(code)) return;
-  using calculator::Control;
-  switch (control(code)) {
-    case Control::ZBtn: return form->ZBtn_Action();
-    case Control::TBtn: return form->TBtn_Action();
-    case Control::FBtn: return form->FBtn_Action();
-    case Control::XBtn: return form->XBtn_Action();
-    case Control::CalcBtn: return form->CalcBtn_Action();
-    case Control::ClearBtn: return form->ClearBtn_Action();
-    default: return;
-  }
+  if (form && isControl(code)) form->action(control(code));
 }
 
 // Room for a key's text of `length` bytes, UTF-8.

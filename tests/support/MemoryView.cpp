@@ -1,10 +1,17 @@
 #include "tests/support/MemoryView.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "calculator/CalculatorForm.h"
 #include "calculator/ControlFacts.h"
 
 namespace calculator {
 namespace {
+
+constexpr Control kRadios[] = {Control::ZBtn, Control::TBtn, Control::FBtn, Control::XBtn};
+
+bool isRadio(Control control) { return std::find(std::begin(kRadios), std::end(kRadios), control) != std::end(kRadios); }
 
 bool isInputField(Control field) {
   return field == Control::df1Edit || field == Control::df2Edit || field == Control::zEdit;
@@ -114,24 +121,11 @@ void MemoryView::paste(Control field, std::string_view text) {
 
 void MemoryView::click(Control control) {
   if (form_ == nullptr) return;
-  switch (control) {
-    case Control::ZBtn:
-    case Control::TBtn:
-    case Control::FBtn:
-    case Control::XBtn:
-      // One radio group: selecting one deselects the others.
-      for (Control radio : {Control::ZBtn, Control::TBtn, Control::FBtn, Control::XBtn}) {
-        values_[index(radio)] = radio == control;
-      }
-      if (control == Control::ZBtn) form_->ZBtn_Action();
-      if (control == Control::TBtn) form_->TBtn_Action();
-      if (control == Control::FBtn) form_->FBtn_Action();
-      if (control == Control::XBtn) form_->XBtn_Action();
-      break;
-    case Control::CalcBtn: form_->CalcBtn_Action(); break;
-    case Control::ClearBtn: form_->ClearBtn_Action(); break;
-    default: break;
+  // One radio group: selecting one deselects the others.
+  if (isRadio(control)) {
+    for (Control radio : kRadios) values_[index(radio)] = radio == control;
   }
+  form_->action(control);
 }
 
 }  // namespace calculator
