@@ -26,7 +26,8 @@ void CalculatorForm::Event_Open() {
 }
 
 // Checks run in a fixed order and only the first failure is reported; a
-// failure changes nothing but the focus.
+// failure changes nothing but the focus. Each message is the handler's last
+// call on the view: the page's box does not wait for the user.
 void CalculatorForm::CalcBtn_Action() {
   view_.setFocus(Control::zEdit);
   const std::string statistic = view_.text(Control::zEdit);

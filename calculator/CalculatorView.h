@@ -14,6 +14,11 @@ namespace calculator {
 // Contract shared by every view: setting the text of an input field
 // (df1Edit, df2Edit, zEdit) from the program raises that field's TextChange
 // handler whenever the text actually changes, exactly as a user edit does.
+//
+// And one rule for the form: a message ends the handler that shows it. The
+// call may return while the box is still open (a browser cannot wait for
+// the page's box), so the form calls nothing more on the view in that
+// handler; whatever follows would happen behind the open box.
 class CalculatorView {
  public:
   virtual ~CalculatorView() = default;
@@ -23,7 +28,8 @@ class CalculatorView {
   virtual void setVisible(Control control, bool visible) = 0;
   virtual void setValue(Control radio, bool selected) = 0;
   virtual void setFocus(Control field) = 0;
-  // Modal: returns once the user has closed the box.
+  // A box with the line, modal to the window. It may return before the
+  // user has closed it; the form's handler returns right after it.
   virtual void showMessage(std::string_view message) = 0;
   virtual void beep() = 0;
   // Tells screen readers of the result without moving the focus: the whole

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "calculator/ControlFacts.h"
+
 namespace {
 
 // The page's side, in page/view.js. Texts cross as UTF-8: a pointer into the
@@ -25,6 +27,17 @@ SUMORA_IMPORT("setAccessibleName") void pageSetAccessibleName(int field, const c
 
 int code(calculator::Control control) { return static_cast<int>(control); }
 
+// The first `limit` characters of UTF-8 text; no limit when it is 0.
+std::string_view firstCharacters(std::string_view text, int limit) {
+  if (limit <= 0) return text;
+  int count = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool lead = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    if (lead && count++ == limit) return text.substr(0, i);
+  }
+  return text;
+}
+
 }  // namespace
 
 namespace web {
@@ -41,7 +54,8 @@ std::string WebCalculatorView::text(calculator::Control field) const {
 }
 
 void WebCalculatorView::setText(calculator::Control field, std::string_view text) {
-  pageSetText(code(field), text.data(), static_cast<int>(text.size()));
+  const std::string_view kept = firstCharacters(text, calculator::factsOf(field).maxLength);
+  pageSetText(code(field), kept.data(), static_cast<int>(kept.size()));
 }
 
 void WebCalculatorView::setVisible(calculator::Control control, bool visible) {

@@ -14,12 +14,14 @@ namespace web {
 class WebCalculatorView final : public calculator::CalculatorView {
  public:
   std::string text(calculator::Control field) const override;
+  // Cut to the field's length here: a browser keeps a field's maximum
+  // length against the user only, not against the page's script.
   void setText(calculator::Control field, std::string_view text) override;
   void setVisible(calculator::Control control, bool visible) override;
   void setValue(calculator::Control radio, bool selected) override;
   void setFocus(calculator::Control field) override;
-  // The page's message box is modal to the page, but a browser cannot wait
-  // for it: this returns at once, and the form does nothing after a message.
+  // Opens the page's message box and returns at once, while it is still
+  // open: a browser cannot wait for it.
   void showMessage(std::string_view message) override;
   void beep() override;
   void announce(std::string_view summary, std::string_view description) override;

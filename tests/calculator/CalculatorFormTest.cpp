@@ -37,6 +37,9 @@ class CalculatorFormTest : public testing::Test {
  protected:
   CalculatorFormTest() { view.attach(form); }
 
+  // Every path the test took kept the rule that a message ends the action.
+  void TearDown() override { EXPECT_EQ(view.callsAfterMessage(), std::vector<std::string>{}); }
+
   Snapshot snapshot() const {
     Snapshot s;
     for (int i = 0; i < kControlCount; ++i) {
@@ -540,6 +543,53 @@ TEST_F(CalculatorFormTest, SelectTypeCalculateClear) {
   view.click(Control::CalcBtn);
   EXPECT_EQ(view.messages(), (std::vector<std::string>{std::string(kEnterChi), std::string(kNoTest)}));
   EXPECT_EQ(view.beeps(), 0);
+}
+
+// The in-memory window tells a form that goes on after a message, which on
+// the page would act behind the open box, from one that stops.
+TEST(MemoryViewTest, RecordsEveryViewCallAfterAMessageInTheSameAction) {
+  MemoryView view;
+  view.act([&] {
+    view.setFocus(Control::zEdit);
+    view.showMessage(kNoTest);
+    view.setVisible(Control::pEdit, true);
+    view.text(Control::zEdit);
+    view.beep();
+    view.showMessage(kEnterZ);
+  });
+  EXPECT_EQ(view.callsAfterMessage(),
+            (std::vector<std::string>{"setVisible(pEdit)", "text(zEdit)", "beep", "showMessage"}));
+}
+
+TEST(MemoryViewTest, AMessageBindsOnlyTheRestOfItsOwnAction) {
+  MemoryView view;
+  view.act([&] { view.showMessage(kNoTest); });
+  view.act([&] {
+    view.setFocus(Control::zEdit);
+    view.act([&] { view.showMessage(kEnterZ); });  // a step within the same action
+  });
+  view.text(Control::zEdit);  // a test looking at the window: nobody's action
+  EXPECT_TRUE(view.callsAfterMessage().empty());
+
+  view.act([&] {
+    view.act([&] { view.showMessage(kEnterZ); });
+    view.setText(Control::zEdit, "1");
+  });
+  EXPECT_EQ(view.callsAfterMessage(), std::vector<std::string>{"setText(zEdit)"});
+}
+
+// Only push buttons and radio buttons have an Action handler; an Action of
+// any other control, as a front end might pass on, changes nothing.
+TEST_F(CalculatorFormTest, ActionOfAControlWithoutAHandlerChangesNothing) {
+  calculate(Control::XBtn, "1", "", "3.841");
+  ASSERT_EQ(view.text(Control::pEdit), ".0500");
+  const Snapshot shown = snapshot();
+  for (Control other : {Control::Canvas2, Control::zEdit, Control::testBox, Control::pText, Control::Label1}) {
+    form.action(other);
+    EXPECT_EQ(snapshot(), shown) << controlName(other);
+    EXPECT_EQ(form.btn(), TestStatistic::ChiSquare) << controlName(other);
+  }
+  EXPECT_TRUE(view.messages().empty());
 }
 
 }  // namespace

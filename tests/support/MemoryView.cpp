@@ -53,9 +53,13 @@ MemoryView::MemoryView() {
 
 void MemoryView::attach(CalculatorForm& form) { form_ = &form; }
 
-std::string MemoryView::text(Control field) const { return texts_[index(field)]; }
+std::string MemoryView::text(Control field) const {
+  called("text", field);
+  return texts_[index(field)];
+}
 
 void MemoryView::setText(Control field, std::string_view text) {
+  called("setText", field);
   replaceText(field, std::string(firstCharacters(text, maxLength(field))));
 }
 
@@ -66,27 +70,61 @@ void MemoryView::replaceText(Control field, std::string text) {
   if (form_ != nullptr && isInputField(field)) form_->textChange(field);
 }
 
-void MemoryView::setVisible(Control control, bool visible) { visible_[index(control)] = visible; }
+void MemoryView::setVisible(Control control, bool visible) {
+  called("setVisible", control);
+  visible_[index(control)] = visible;
+}
 
-void MemoryView::setValue(Control radio, bool selected) { values_[index(radio)] = selected; }
+void MemoryView::setValue(Control radio, bool selected) {
+  called("setValue", radio);
+  values_[index(radio)] = selected;
+}
 
 void MemoryView::setFocus(Control field) {
+  called("setFocus", field);
   // As on screen, a hidden field (or one in a hidden group box) takes no focus.
   const bool inDfBox = field == Control::df1Edit || field == Control::df2Edit;
   if (!visible(field) || (inDfBox && !visible(Control::dfBox))) return;
   focus_ = field;
 }
 
-void MemoryView::showMessage(std::string_view message) { messages_.emplace_back(message); }
+void MemoryView::showMessage(std::string_view message) {
+  called("showMessage");
+  messages_.emplace_back(message);
+  messageShown_ = acting_;
+}
 
-void MemoryView::beep() { ++beeps_; }
+void MemoryView::beep() {
+  called("beep");
+  ++beeps_;
+}
 
 void MemoryView::announce(std::string_view summary, std::string_view description) {
+  called("announce");
   announcement_ = summary;
   resultDescription_ = description;
 }
 
-void MemoryView::setAccessibleName(Control field, std::string_view name) { accessibleNames_[index(field)] = name; }
+void MemoryView::setAccessibleName(Control field, std::string_view name) {
+  called("setAccessibleName", field);
+  accessibleNames_[index(field)] = name;
+}
+
+void MemoryView::called(std::string_view operation, std::optional<Control> control) const {
+  if (!acting_ || !messageShown_) return;
+  std::string call(operation);
+  if (control) call += "(" + std::string(controlName(*control)) + ")";
+  callsAfterMessage_.push_back(std::move(call));
+}
+
+void MemoryView::act(const std::function<void()>& step) {
+  if (acting_) return step();
+  acting_ = true;
+  messageShown_ = false;
+  step();
+  acting_ = false;
+  messageShown_ = false;
+}
 
 bool MemoryView::visible(Control control) const { return visible_[index(control)]; }
 
@@ -98,6 +136,12 @@ std::size_t MemoryView::maxLength(Control field) {
 }
 
 bool MemoryView::pressKey(Control field, std::string_view key) {
+  bool taken = false;
+  act([&] { taken = typeKey(field, key); });
+  return taken;
+}
+
+bool MemoryView::typeKey(Control field, std::string_view key) {
   if (form_ != nullptr && form_->keyDown(field, key)) return false;
   if (key == "\t" || field == Control::pEdit) return true;  // tab moves on; pEdit is read-only
   std::string edited = texts_[index(field)];
@@ -116,16 +160,18 @@ void MemoryView::type(Control field, std::string_view keys) {
 
 void MemoryView::paste(Control field, std::string_view text) {
   if (field == Control::pEdit) return;
-  setText(field, text);
+  act([&] { replaceText(field, std::string(firstCharacters(text, maxLength(field)))); });
 }
 
 void MemoryView::click(Control control) {
   if (form_ == nullptr) return;
-  // One radio group: selecting one deselects the others.
-  if (isRadio(control)) {
-    for (Control radio : kRadios) values_[index(radio)] = radio == control;
-  }
-  form_->action(control);
+  act([&] {
+    // One radio group: selecting one deselects the others.
+    if (isRadio(control)) {
+      for (Control radio : kRadios) values_[index(radio)] = radio == control;
+    }
+    form_->action(control);
+  });
 }
 
 }  // namespace calculator

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,11 @@ class CalculatorForm;
 // plays a user on it: typing keys through the key filters, pasting,
 // clicking buttons, with the fields' length limits and the read-only result
 // field.
+//
+// It also watches the form keep the rule every view relies on: a message
+// ends the user's action that showed it (the page's box does not wait).
+// Each view call the form makes after a message in the same action is
+// recorded in callsAfterMessage(), which tests expect to stay empty.
 class MemoryView final : public CalculatorView {
  public:
   MemoryView();
@@ -61,10 +67,22 @@ class MemoryView final : public CalculatorView {
   // A push button or radio button pressed with the mouse.
   void click(Control control);
 
+  // Runs `step` as one user action: from the user's input to the return of
+  // the handlers it raised. Each key press, paste and click is one; nested
+  // steps belong to the outermost. Calls outside any action (a test looking
+  // at the window, or setting it up) are nobody's action and never recorded.
+  void act(const std::function<void()>& step);
+  // The view calls made after a message within the same action, in order,
+  // each as "operation(control)" ("setFocus(zEdit)"; "beep" has no control).
+  const std::vector<std::string>& callsAfterMessage() const { return callsAfterMessage_; }
+
  private:
   static std::size_t index(Control control) { return static_cast<std::size_t>(control); }
   static std::size_t maxLength(Control field);
+  bool typeKey(Control field, std::string_view key);
   void replaceText(Control field, std::string text);
+  // Notes a call of the view's interface, which the form makes.
+  void called(std::string_view operation, std::optional<Control> control = std::nullopt) const;
 
   CalculatorForm* form_ = nullptr;
   std::array<std::string, kControlCount> texts_{};
@@ -76,6 +94,9 @@ class MemoryView final : public CalculatorView {
   int beeps_ = 0;
   std::string announcement_;
   std::string resultDescription_;
+  bool acting_ = false;
+  bool messageShown_ = false;  // in the current action
+  mutable std::vector<std::string> callsAfterMessage_;  // text() is const, and counts too
 };
 
 }  // namespace calculator
