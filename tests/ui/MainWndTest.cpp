@@ -253,8 +253,8 @@ void MainWndTest::captionsAndLooks() {
   QCOMPARE(wnd_->Label1()->font().pixelSize(), 10);
 }
 
-// Tab visits the visible focusable controls by tab index; the radio group
-// is one stop at its checked button.
+// Tab visits the visible focusable controls in creation order; the radio
+// group is one stop at its checked button.
 void MainWndTest::tabOrder() {
   choose(wnd_->FBtn());
   QCOMPARE(QApplication::focusWidget(), wnd_->df1Edit());

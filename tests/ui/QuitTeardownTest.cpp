@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPointer>
 #include <QTest>
 
 #include "SumoraTestMain.h"
@@ -35,17 +36,21 @@ class QuitTeardownTest : public QObject {
   void quitAfterTheMenusWereUsed();
 };
 
+// The window is asked for through MainWnd::live(): once the quit has closed
+// it, Sumora::calculator() would make a new one, lending it the menu bar.
 void QuitTeardownTest::quitAfterTheMenusWereUsed() {
   Sumora& app = Sumora::instance();
   app.openCalculator();
-  QVERIFY(QTest::qWaitForWindowActive(&app.calculator()));
+  const QPointer<MainWnd> wnd = MainWnd::live();
+  QVERIFY(wnd != nullptr);
+  QVERIFY(QTest::qWaitForWindowActive(wnd));
   Menu* bar = app.MenuBar();
   QTest::keyClick(bar->window(), Qt::Key_Alt);  // the bar takes the keyboard
   QTRY_VERIFY(bar->hasFocus());
   new ChangesAsTheBarGoes(bar);
 
-  app.calculator().FileQuit()->trigger();
-  QTRY_VERIFY(!app.calculator().isVisible());
+  wnd->FileQuit()->trigger();
+  QTRY_VERIFY(MainWnd::live() == nullptr || !MainWnd::live()->isVisible());
 }
 
 SUMORA_TEST_MAIN(QuitTeardownTest)
