@@ -9,10 +9,10 @@
 #include <QStyleOption>
 #include <QTest>
 #include <QTimer>
-#include <cmath>
 #include <memory>
 #include <optional>
 
+#include "calculator/Contrast.h"
 #include "tests/ui/ShownCalculator.h"
 #include "tests/ui/SumoraTestMain.h"
 #include "tests/ui/UserSteps.h"
@@ -44,16 +44,9 @@ class DarkDesktopTest : public QObject {
 
 namespace {
 
-// WCAG 2 relative luminance and contrast ratio.
-double luminance(const QColor& colour) {
-  const auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-}
-
+// WCAG 2's contrast ratio, as the web page measures its colours.
 double contrast(const QColor& a, const QColor& b) {
-  const double la = luminance(a);
-  const double lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+  return calculator::contrastRatio({a.red(), a.green(), a.blue()}, {b.red(), b.green(), b.blue()});
 }
 
 // What a control draws its text with, and on: fields on their own base,
