@@ -1,8 +1,11 @@
-// Writes the web page's HTML or its style sheet, built from the same tables
-// as the desktop window: the controls' facts and layout, the menu table, the
-// windows' shapes and the program's texts. Run at build time (under node):
-//   site_page html > index.html
-//   site_page css > sumora.css   (the build puts it into index.html)
+// Writes the web page's HTML or the generated part of its style sheet from
+// the same tables as the desktop window: the controls' facts and layout, the
+// menu table, the windows' shapes and the program's texts. Run at build time
+// (under node), each reading its page file on standard input:
+//   site_page html < page/index.html.in > index.html
+//   site_page css < page/narrow.css > generated.css
+// The build puts the style sheet, after base.css and states.css, into
+// index.html.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,7 +13,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "calculator/Contrast.h"
 #include "calculator/ControlFacts.h"
 #include "calculator/ControlLayout.h"
 #include "calculator/MenuTable.h"
@@ -159,10 +164,10 @@ std::string menuItem(const MenuEntry& entry) {
          "</span>";
 }
 
-// The shown menus and their shown items, in the table's order, as an ARIA
-// menu bar.
-std::string menuBar() {
-  std::string out = "\n    <div id=\"Menu\" role=\"menubar\" aria-label=\"Menu bar\">";
+// The shown menus and their shown items, in the table's order, as the
+// ARIA menu bar's contents.
+std::string menus() {
+  std::string out;
   for (const MenuEntry& top : calculator::menuTable()) {
     if (top.kind != MenuEntry::Kind::Menu || !top.shown()) continue;
     out += "\n      <div class=\"menu\" role=\"none\">\n        <span" + attribute("id", top.name) +
@@ -174,59 +179,66 @@ std::string menuBar() {
     }
     out += "\n        </div>\n      </div>";
   }
-  return out + "\n    </div>";
+  return out;
 }
 
-std::string html() {
-  return R"(<!DOCTYPE html>
-<html lang="en">
-<head>
-  <meta charset="utf-8">
-  <meta name="viewport" content="width=device-width, initial-scale=1">
-  <meta name="color-scheme" content="light dark">
-  <meta name="description" content="The probability of a Z, t, F or chi-square statistic.">
-  <title>Sumora</title>
-  <link rel="manifest" href="manifest.webmanifest">
-  <link rel="icon" type="image/png" sizes="32x32" href="icons/sumora-32.png">
-  <link rel="apple-touch-icon" href="icons/sumora-256.png">
-  <link rel="stylesheet" href="sumora.css">
-  <script type="module" src="main.js"></script>
-</head>
-<body>
-<header><h1 class="unseen">Sumora )" SUMORA_VERSION R"(</h1></header>
-<div id="stage">
-  <main id="MainWnd" class="window" aria-label="Sumora" hidden>)" +
-         menuBar() + R"(
-    <div id="content">)" +
-         controls(std::nullopt) + R"(
-      <div id="announcement" class="unseen" role="status"></div>
-    </div>
-  </main>
-  <section id="Qwindow" class="window" role="dialog" aria-labelledby="QwindowTitle" hidden>
-    <div class="titlebar"><span id="QwindowTitle">Information</span><button type="button" class="close" aria-label="Close Information">&#x2715;</button></div>
-    <textarea id="Qfld" aria-label="Information" spellcheck="false">)" +
-         escaped(calculator::informationText()) + R"(</textarea>
-  </section>
-  <section id="SplashWnd" class="window" role="dialog" aria-label="About Sumora" tabindex="-1")" +
-         attribute("data-milliseconds", std::to_string(calculator::kSplashMilliseconds)) + ">\n    " +
-         picture(calculator::kSplashCurve.picture, "", " class=\"splash-curve\" draggable=\"false\"") + "\n    " +
-         picture(calculator::kSplashTitle.picture, "Sumora", " class=\"splash-title\" draggable=\"false\"") + R"(
-    <p class="splash-credit">)" +
-         escaped(calculator::splashCredit()) + R"(</p>
-  </section>
-</div>
-<dialog id="MessageBox" role="alertdialog" aria-labelledby="MessageText">
-  <p id="MessageText"></p>
-  <button type="button" id="MessageOK">OK</button>
-</dialog>
-<main id="Ended" hidden>
-  <p>Sumora has quit.</p>
-  <button type="button" id="StartAgain">Start Sumora again</button>
-</main>
-<noscript><p>Sumora needs JavaScript, which this browser has turned off.</p></noscript>
-</body>
-</html>
-)";
+// A slot of the page's template, {{name}}, and the HTML it is filled with.
+struct Slot {
+  std::string_view name;
+  std::string html;
+};
+
+// The template with every slot filled. A slot the template names that is not
+// given, or one given that the template never names, fails the build: the
+// page and its generator are out of step.
+std::optional<std::string> filled(std::string_view page, const std::vector<Slot>& slots) {
+  std::string out;
+  std::vector<bool> used(slots.size(), false);
+  for (;;) {
+    const std::size_t open = page.find("{{");
+    out += page.substr(0, open);
+    if (open == std::string_view::npos) break;
+    const std::size_t close = page.find("}}", open);
+    if (close == std::string_view::npos) {
+      std::fputs("site_page: the page's template has a {{ with no }}\n", stderr);
+      return std::nullopt;
+    }
+    const std::string_view name = page.substr(open + 2, close - open - 2);
+    const auto slot = std::find_if(slots.begin(), slots.end(), [&](const Slot& s) { return s.name == name; });
+    if (slot == slots.end()) {
+      std::fprintf(stderr, "site_page: the page's template names {{%.*s}}, which is no slot\n",
+                   static_cast<int>(name.size()), name.data());
+      return std::nullopt;
+    }
+    used[static_cast<std::size_t>(slot - slots.begin())] = true;
+    out += slot->html;
+    page.remove_prefix(close + 2);
+  }
+  bool complete = true;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (used[i]) continue;
+    std::fprintf(stderr, "site_page: the page's template has no slot {{%.*s}}\n",
+                 static_cast<int>(slots[i].name.size()), slots[i].name.data());
+    complete = false;
+  }
+  if (!complete) return std::nullopt;
+  return out;
+}
+
+// The page: its template, web/page/index.html.in, filled from the tables.
+std::optional<std::string> html(std::string_view page) {
+  return filled(page, {
+                          {"version", escaped(SUMORA_VERSION)},
+                          {"calculator-title", escaped(calculator::kCalculatorWindow.title)},
+                          {"menus", menus()},
+                          {"controls", controls(std::nullopt)},
+                          {"information-title", escaped(calculator::kInformationWindow.title)},
+                          {"information-text", escaped(calculator::informationText())},
+                          {"splash-milliseconds", std::to_string(calculator::kSplashMilliseconds)},
+                          {"splash-curve", escaped(calculator::kSplashCurve.picture)},
+                          {"splash-title", escaped(calculator::kSplashTitle.picture)},
+                          {"splash-credit", escaped(calculator::splashCredit())},
+                      });
 }
 
 std::string px(int value) { return std::to_string(value) + "px"; }
@@ -236,21 +248,12 @@ std::string placed(const ControlLayout::Rect& rect) {
          px(rect.height) + ";";
 }
 
-// WCAG's relative luminance of a colour, and its contrast with white.
-double luminance(const ControlLayout::Rgb& color) {
-  auto channel = [](int value) {
-    const double c = value / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(color.red) + 0.7152 * channel(color.green) + 0.0722 * channel(color.blue);
-}
-
 // A text colour as the layout gives it, darkened by the least steps that
 // give it the 4.5:1 contrast with the white content that the web's
 // accessibility checks ask of small text (the grey "two-tailed", 4.48:1 as
 // laid out, becomes 118, 118, 118).
 ControlLayout::Rgb readableOnWhite(ControlLayout::Rgb color) {
-  while ((1.05 / (luminance(color) + 0.05)) < 4.5) {
+  while (calculator::contrastRatio(color, {255, 255, 255}) < 4.5) {
     color = {std::max(color.red - 1, 0), std::max(color.green - 1, 0), std::max(color.blue - 1, 0)};
   }
   return color;
@@ -273,7 +276,8 @@ std::string part(std::string_view selector, const WindowPart& shape) {
 // The windows' sizes and places, from their shapes. The stage is the
 // calculator window: its content framed, below the page's menu bar. The
 // splash stands centred over that content; the Information window's text
-// area fills its width below the page's title bar.
+// area fills its width below the page's title bar. The sizes that the
+// static style sheets read are custom properties.
 std::string windows() {
   using calculator::kCalculatorWindow;
   using calculator::kInformationText;
@@ -282,7 +286,9 @@ std::string windows() {
   const int stageWidth = kCalculatorWindow.width + 2 * kFrame;
   const int stageHeight = kMenuBarHeight + kCalculatorWindow.height + 2 * kFrame;
   std::string out = ":root { --menu-height: " + px(kMenuBarHeight) + "; --frame: " + px(kFrame) +
-                    "; --stage-width: " + px(stageWidth) + "; --stage-height: " + px(stageHeight) + "; }\n";
+                    "; --stage-width: " + px(stageWidth) + "; --stage-height: " + px(stageHeight) +
+                    "; --information-width: " + px(kInformationWindow.width + 2 * kFrame) +
+                    "; --splash-width: " + px(kSplashWindow.width) + "; }\n";
   out += "#SplashWnd { " +
          placed({(kCalculatorWindow.width - kSplashWindow.width) / 2,
                  kMenuBarHeight + (kCalculatorWindow.height - kSplashWindow.height) / 2, kSplashWindow.width,
@@ -325,56 +331,20 @@ std::string alignment(NarrowLayout::Align align) {
   return "stretch";
 }
 
-// The narrow arrangement of the windows round the controls: the calculator
-// window fills the width, up to the desktop's, and grows with its content;
-// the menu bar, the Information window, the splash and the message box take
-// a finger's sizes and fit the width. A dragged window's place (set by the script) stays.
+// What the narrow arrangement of the windows (web/page/narrow.css) takes
+// from the tables beside a finger's sizes: the content area's columns, the
+// Information text's height and the splash credit's text size. The text
+// area fills as much of the viewport's height as it had on the desktop (dvh:
+// the height left beside a phone's keyboard); its sizes are written out, not
+// custom properties, so that a browser without dvh drops that declaration
+// as it reads it and keeps the vh one.
 std::string narrowWindows() {
-  using calculator::kInformationText;
-  using calculator::kInformationWindow;
-  using calculator::kSplashWindow;
-  const std::string tap = px(kTapTarget);
-  const std::string text = px(kFieldText);
-  std::string out;
-  out += "#stage { width: auto; max-width: var(--stage-width); height: auto; }\n";
-  out += "#MainWnd { position: relative; width: auto; }\n";
-  out += "#Menu { height: auto; font-size: " + text + "; }\n";
-  out += "#Menu [aria-haspopup] { min-height: " + tap + "; min-width: " + tap +
-         "; box-sizing: border-box; justify-content: center; padding: 0 16px; }\n";
-  out += "#Menu [role=\"menu\"] [role=\"menuitem\"] { min-height: " + tap +
-         "; box-sizing: border-box; align-items: center; }\n";
-  // The grid of the content area and of each group box: equal columns, each
-  // row as high as its tallest control.
-  out += "#content { display: grid; grid-template-columns: repeat(" + std::to_string(calculator::narrowColumns(std::nullopt)) +
-         ", minmax(0, 1fr)); gap: 8px; align-items: center; width: auto; height: auto; padding: 8px 10px 12px; "
-         "box-sizing: border-box; }\n";
-  out += ":where(#content) > *, :where(#content fieldset) > * { position: static; min-width: 0; }\n";
-  out += ":where(#content) fieldset { display: grid; gap: 0 4px; align-self: stretch; align-content: start; "
-         "padding: 0 8px 8px; }\n";
-  out += ":where(#content) legend { position: static; padding: 0 3px; margin-left: -3px; }\n";
-  out += ":where(#content) span { white-space: normal; text-wrap: balance; }\n";
-  out += ":where(#content) hr { margin: 4px 0; }\n";
-  // Pictures shrink with their cells, never above their own size.
-  out += ":where(#content) img { width: 100%; height: auto; object-fit: contain; }\n";
-  out += "#Qwindow { left: 0; top: 0; width: 100%; max-width: " + px(kInformationWindow.width + 2 * kFrame) + "; }\n";
-  out += "#Qwindow .titlebar { height: " + tap + "; font-size: " + text + "; }\n";
-  out += "#Qwindow .close { width: " + tap + "; height: " + tap + "; font-size: " + text + "; }\n";
-  // The text area fills the window and as much of the viewport's height as
-  // it had on the desktop (dvh: the height left beside a phone's keyboard).
-  const std::string rest = " - " + px(kTapTarget + 2 * kFrame) + ", " + px(kInformationText.rect.height) + ")";
-  out += "#Qfld { width: 100%; height: clamp(120px, 100vh" + rest + "; height: clamp(120px, 100dvh" + rest +
-         "; font-size: " + text + "; }\n";
-  // The splash: the same parts one under the other, centred in the width.
-  out += "#SplashWnd { left: 0; right: 0; top: 16px; margin: 0 auto; width: min(" + px(kSplashWindow.width) +
-         ", 100% - 16px); height: auto; display: flex; flex-direction: column; align-items: center; gap: 12px; "
-         "padding: 20px 12px; }\n";
-  out += "#SplashWnd > * { position: static; max-width: 100%; height: auto; object-fit: contain; }\n";
-  out += ".splash-curve { order: 1; }\n.splash-credit { order: 2; width: auto; text-align: center; text-wrap: balance; font-size: " +
-         px(narrowText(calculator::kSplashCredit.points)) + "; }\n";
-  out += "#MessageBox { min-width: 0; max-width: calc(100vw - 32px); box-sizing: border-box; font-size: " + text + "; }\n";
-  out += "#MessageBox p { text-wrap: balance; }\n";
-  out += "#MessageBox button { min-width: 88px; height: auto; min-height: " + tap + "; }\n";
-  out += "#Ended { padding: 40px 16px; }\n";
+  std::string out = "#content { grid-template-columns: repeat(" +
+                    std::to_string(calculator::narrowColumns(std::nullopt)) + ", minmax(0, 1fr)); }\n";
+  const std::string rest =
+      " - " + px(kTapTarget + 2 * kFrame) + ", " + px(calculator::kInformationText.rect.height) + ")";
+  out += "#Qfld { height: clamp(120px, 100vh" + rest + "; height: clamp(120px, 100dvh" + rest + "; }\n";
+  out += ".splash-credit { font-size: " + px(narrowText(calculator::kSplashCredit.points)) + "; }\n";
   return out;
 }
 
@@ -407,17 +377,20 @@ std::string narrowControls() {
 // screen (a tablet, a phone turned sideways): the desktop's 20-pixel fields
 // are too small to tap, and Safari on iOS zooms into a field whose text is
 // under 16 pixels as it takes the focus. The query's width is the window's,
-// so it is written here rather than in the hand-written style sheet.
-std::string narrow() {
+// which a media query cannot read from a custom property, so the query is
+// written here, round the hand-written narrow style sheet.
+std::string narrow(std::string_view sheet) {
   const int stageWidth = calculator::kCalculatorWindow.width + 2 * kFrame;
-  return "@media not all and (min-width: " + px(stageWidth) + "), (pointer: coarse) {\n" + narrowWindows() +
+  return "@media not all and (min-width: " + px(stageWidth) + "), (pointer: coarse) {\n:root { --tap-target: " +
+         px(kTapTarget) + "; --field-text: " + px(kFieldText) + "; }\n" + std::string(sheet) + narrowWindows() +
          narrowControls() + "}\n";
 }
 
 // The windows' shapes, then each control's place, size, font and colour,
-// from the layout table. Places inside a group box are made relative to it,
-// as the box positions its contents.
-std::string css() {
+// from the layout table, then the narrow arrangement round the hand-written
+// `narrowSheet`. Places inside a group box are made relative to it, as the
+// box positions its contents.
+std::string css(std::string_view narrowSheet) {
   std::string out = "/* Generated from the windows' shapes and the calculator window's layout table. */\n";
   out += windows();
   out += "#content { width: " + px(calculator::kContentWidth) + "; height: " + px(calculator::kContentHeight) + "; }\n";
@@ -443,20 +416,36 @@ std::string css() {
     if (row.alignment == ControlLayout::Alignment::Centre) out += " text-align: center; justify-content: center;";
     out += " }\n";
   }
-  return out + narrow();
+  return out + narrow(narrowSheet);
+}
+
+std::string standardInput() {
+  std::string text;
+  char buffer[4096];
+  std::size_t read = 0;
+  while ((read = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) text.append(buffer, read);
+  return text;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string_view what = argc > 1 ? argv[1] : "";
-  if (what == "html") {
-    std::fputs(html().c_str(), stdout);
-  } else if (what == "css") {
-    std::fputs(css().c_str(), stdout);
-  } else {
-    std::fputs("usage: site_page html|css\n", stderr);
+  if (what != "html" && what != "css") {
+    std::fputs("usage: site_page html < index.html.in | site_page css < narrow.css\n", stderr);
     return 2;
   }
+  const std::string input = standardInput();
+  if (input.empty()) {
+    std::fputs("site_page: nothing on standard input\n", stderr);
+    return 2;
+  }
+  if (what == "css") {
+    std::fputs(css(input).c_str(), stdout);
+    return 0;
+  }
+  const std::optional<std::string> page = html(input);
+  if (!page) return 1;
+  std::fputs(page->c_str(), stdout);
   return 0;
 }
