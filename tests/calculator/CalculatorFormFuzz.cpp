@@ -1,7 +1,8 @@
 // libFuzzer target: arbitrary events in arbitrary order on the calculator
 // form (clicks, key presses into any field, pastes of any text, the window's
 // open event). After every event: every message shown is one of the
-// calculator's texts and a visible result reads as a point and four digits.
+// calculator's texts, a visible result reads as a point and four digits, and
+// the form called nothing on the view after a message in the same event.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +34,7 @@ void checkInvariants(const MemoryView& view, const CalculatorForm& form) {
       std::abort();
     }
   }
+  if (!view.callsAfterMessage().empty()) std::abort();
   if (view.visible(Control::pEdit) && !isResultText(view.text(Control::pEdit))) std::abort();
   const auto btn = static_cast<std::int64_t>(form.btn());
   if (btn < 0 || btn > 4) std::abort();
@@ -70,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       default:
-        form.Event_Open();
+        view.act([&form] { form.Event_Open(); });
         break;
     }
     checkInvariants(view, form);
