@@ -21,4 +21,11 @@ double contrastRatio(const ControlLayout::Rgb& a, const ControlLayout::Rgb& b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+ControlLayout::Rgb readableOnWhite(ControlLayout::Rgb color) {
+  while (contrastRatio(color, {255, 255, 255}) < kReadableContrast) {
+    color = {std::max(color.red - 1, 0), std::max(color.green - 1, 0), std::max(color.blue - 1, 0)};
+  }
+  return color;
+}
+
 }  // namespace calculator

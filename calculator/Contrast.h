@@ -15,4 +15,13 @@ double relativeLuminance(const ControlLayout::Rgb& color);
 // luminance) to 21 (black and white).
 double contrastRatio(const ControlLayout::Rgb& a, const ControlLayout::Rgb& b);
 
+// The least contrast that small text needs on its background, as the web's
+// accessibility checks ask it (WCAG 2, level AA).
+inline constexpr double kReadableContrast = 4.5;
+
+// A text colour darkened by the least equal steps of its channels that give
+// it kReadableContrast on white; a colour that already has it comes back as
+// it is.
+ControlLayout::Rgb readableOnWhite(ControlLayout::Rgb color);
+
 }  // namespace calculator

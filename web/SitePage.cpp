@@ -248,19 +248,10 @@ std::string placed(const ControlLayout::Rect& rect) {
          px(rect.height) + ";";
 }
 
-// A text colour as the layout gives it, darkened by the least steps that
-// give it the 4.5:1 contrast with the white content that the web's
-// accessibility checks ask of small text (the grey "two-tailed", 4.48:1 as
-// laid out, becomes 118, 118, 118).
-ControlLayout::Rgb readableOnWhite(ControlLayout::Rgb color) {
-  while (calculator::contrastRatio(color, {255, 255, 255}) < 4.5) {
-    color = {std::max(color.red - 1, 0), std::max(color.green - 1, 0), std::max(color.blue - 1, 0)};
-  }
-  return color;
-}
-
+// A text colour as the layout gives it, made readable on the white content
+// (the grey "two-tailed", 4.48:1 as laid out, becomes 118, 118, 118).
 std::string rgb(const ControlLayout::Rgb& color) {
-  const ControlLayout::Rgb readable = readableOnWhite(color);
+  const ControlLayout::Rgb readable = calculator::readableOnWhite(color);
   return "rgb(" + std::to_string(readable.red) + ", " + std::to_string(readable.green) + ", " +
          std::to_string(readable.blue) + ")";
 }

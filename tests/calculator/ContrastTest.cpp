@@ -7,6 +7,7 @@
 namespace {
 
 using calculator::contrastRatio;
+using calculator::readableOnWhite;
 using calculator::relativeLuminance;
 using Rgb = calculator::ControlLayout::Rgb;
 
@@ -48,6 +49,23 @@ TEST(ContrastTest, ContrastRatioOfPublishedPairs) {
     EXPECT_NEAR(contrastRatio(row.a, row.b), row.ratio, 0.005) << text(row.a) << " on " << text(row.b);
     EXPECT_EQ(contrastRatio(row.a, row.b), contrastRatio(row.b, row.a)) << text(row.a) << " and " << text(row.b);
   }
+}
+
+// A colour that reads on white comes back unchanged; one that does not is
+// darkened no further than to the first grey step that does.
+TEST(ContrastTest, ReadableOnWhiteDarkensOnlyAsFarAsNeeded) {
+  struct Row {
+    Rgb color, readable;
+  };
+  const Row rows[] = {
+      {{0, 0, 0}, {0, 0, 0}},
+      {{118, 118, 118}, {118, 118, 118}},
+      {{119, 119, 119}, {118, 118, 118}},
+      {{255, 255, 255}, {118, 118, 118}},
+      {{0, 0, 255}, {0, 0, 255}},
+      {{255, 0, 0}, {238, 0, 0}},
+  };
+  for (const Row& row : rows) EXPECT_EQ(text(readableOnWhite(row.color)), text(row.readable)) << text(row.color);
 }
 
 }  // namespace
