@@ -3,15 +3,17 @@
 // MiniBrowser, nothing downloaded. WebKit's driver serves one session a
 // process and has no BiDi, so each context is its own X server (sized to the
 // viewport, the window full-screen in it), window manager, driver and
-// session; everything in the page is read by scripts run in it, and the
-// clock is the one the test server puts into index.html.
+// session. Elements are found, and their roles and accessible names
+// computed, by the driver's own commands; what they hold is read by scripts
+// run in the page; the clock is the one the test server puts into
+// index.html.
 import { spawn } from 'node:child_process';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import process from 'node:process';
 import { setTimeout as sleep } from 'node:timers/promises';
 
-import { Builder, Key } from 'selenium-webdriver';
+import { Builder, By, Key } from 'selenium-webdriver';
 import { Origin } from 'selenium-webdriver/lib/input.js';
 
 const MINIBROWSER = process.env.SUMORA_MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
@@ -56,78 +58,6 @@ async function startX(width, height) {
 
 // ----- what runs in the page -----
 
-// Elements by a chain of steps, each a CSS selector or a role with an
-// accessible name, as Playwright finds them (hidden elements are not in the
-// accessibility tree, so no role finds them).
-function resolve(steps) {
-  const hidden = (element) => {
-    for (let e = element; e; e = e.parentElement) {
-      if (e.getAttribute('aria-hidden') === 'true') return true;
-    }
-    return !element.checkVisibility({ visibilityProperty: true });
-  };
-  const implicitRole = (e) => {
-    const tag = e.localName;
-    const type = (e.getAttribute('type') ?? 'text').toLowerCase();
-    if (tag === 'button') return 'button';
-    if (tag === 'input') {
-      if (['button', 'submit', 'reset', 'image'].includes(type)) return 'button';
-      if (type === 'radio') return 'radio';
-      if (type === 'checkbox') return 'checkbox';
-      if (['text', 'search', 'email', 'tel', 'url', 'number', ''].includes(type)) return 'textbox';
-      return '';
-    }
-    if (tag === 'textarea') return 'textbox';
-    if (tag === 'img') return e.getAttribute('alt') === '' ? 'presentation' : 'img';
-    if (tag === 'dialog') return 'dialog';
-    if (tag === 'output') return 'status';
-    if (tag === 'main') return 'main';
-    if (tag === 'a' && e.hasAttribute('href')) return 'link';
-    return '';
-  };
-  const role = (e) => e.getAttribute('role')?.trim().split(/\s+/)[0] || implicitRole(e);
-  const textOf = (node) => {
-    if (node.nodeType === Node.TEXT_NODE) return node.textContent;
-    if (node.nodeType !== Node.ELEMENT_NODE || node.getAttribute('aria-hidden') === 'true') return '';
-    if (node.localName === 'img') return node.getAttribute('alt') ?? '';
-    return [...node.childNodes].map(textOf).join('');
-  };
-  const name = (e) => {
-    const labelledBy = e.getAttribute('aria-labelledby');
-    if (labelledBy) {
-      return labelledBy.split(/\s+/).map((id) => document.getElementById(id)).filter(Boolean).map(textOf).join(' ');
-    }
-    if (e.getAttribute('aria-label')) return e.getAttribute('aria-label');
-    if (e.labels?.length) return [...e.labels].map(textOf).join(' ');
-    if (e.localName === 'img') return e.getAttribute('alt') ?? '';
-    if (['button', 'radio', 'checkbox', 'menuitem', 'link', 'tab', 'option', 'heading', 'cell']
-      .includes(role(e))) return textOf(e);
-    return e.getAttribute('title') ?? '';
-  };
-  const normal = (text) => text.replace(/\s+/g, ' ').trim();
-  let scopes = [document];
-  for (const step of steps) {
-    const found = new Set();
-    for (const scope of scopes) {
-      if (step.css !== undefined) {
-        for (const e of scope.querySelectorAll(step.css)) found.add(e);
-        continue;
-      }
-      for (const e of scope.querySelectorAll('*')) {
-        if (role(e) !== step.role || hidden(e)) continue;
-        if (step.name !== undefined) {
-          const have = normal(name(e));
-          const want = normal(step.name);
-          if (step.exact ? have !== want : !have.toLowerCase().includes(want.toLowerCase())) continue;
-        }
-        found.add(e);
-      }
-    }
-    scopes = [...found];
-  }
-  return scopes;
-}
-
 // What a script in the page answers, as JSON can carry it.
 function plain(value, depth = 0) {
   if (value === null || value === undefined || typeof value !== 'object') {
@@ -139,46 +69,65 @@ function plain(value, depth = 0) {
   return Object.fromEntries(Object.entries(value).map(([k, v]) => [k, plain(v, depth + 1)]));
 }
 
-// The script every call runs: resolve the steps (or none), call the given
-// function with the elements found, and answer with its value and the
-// page's new errors.
+// The script every call runs: the given function with the elements found
+// (or none), answering with its value and the page's new errors. The
+// elements come last and one argument each: WebKit's driver turns element
+// references into elements only at the arguments' top level.
 const RUNNER = `
 const done = arguments[arguments.length - 1];
-const [steps, source, arg, mode] = arguments;
-const resolve = ${resolve};
+const [source, arg, mode, ...elements] = [...arguments].slice(0, -1);
 const plain = ${plain};
 (async () => {
   const f = (0, eval)('(' + source + ')');
-  if (steps === null) return typeof f === 'function' ? f(arg) : f;
-  const elements = resolve(steps);
-  if (mode === 'all') return f(elements, arg);
-  if (elements.length === 0) throw new Error('no element');
-  return f(elements[0], arg);
+  if (mode === 'page') return typeof f === 'function' ? f(arg) : f;
+  return mode === 'all' ? f(elements, arg) : f(elements[0], arg);
 })().then((value) => done({ value: plain(value), errors: window.__sumora?.takeErrors() ?? [] }),
-  (error) => done({ error: String(error?.message ?? error), missing: error?.message === 'no element',
-    errors: window.__sumora?.takeErrors() ?? [] }));
+  (error) => done({ error: String(error?.message ?? error), errors: window.__sumora?.takeErrors() ?? [] }));
 `;
 
-// A script's answer lost to the page's unloading.
+// Of the given elements, those an assistive tool can meet, as Playwright's
+// role queries take them: rendered, not invisible and not under
+// aria-hidden. WebKit's driver answers a role for some elements out of that
+// (a closed dialog, a window with the hidden attribute, a button under
+// aria-hidden or invisible), so it is asked only about these.
+const SHOWN = `return [...arguments].filter((element) => {
+  for (let e = element; e; e = e.parentElement) if (e.getAttribute('aria-hidden') === 'true') return false;
+  return element.checkVisibility({ visibilityProperty: true });
+});`;
+
+// ----- the driver's answers -----
+
+// A lost answer: the page unloaded, or an element found went from it.
 const navigated = (error) => error.name === 'NoSuchFrameError' || /unload|navigat/i.test(error.message);
+const retryable = (error) => navigated(error) || error.name === 'StaleElementReferenceError';
+
+// The element's role as the driver computes it, by the name Playwright's
+// queries use (WebKit answers ARIA's newer name for img, image); '' for one
+// it has none for.
+async function roleOf(element) {
+  try {
+    const role = await element.getAriaRole();
+    return role === 'image' ? 'img' : role;
+  } catch (error) {
+    if (error.name !== 'WebDriverError') throw error;
+    return '';
+  }
+}
+
+const normal = (text) => text.replace(/\s+/g, ' ').trim();
 
 // ----- keys -----
 
 const KEYS = {
   Enter: Key.ENTER, Tab: Key.TAB, Escape: Key.ESCAPE, Backspace: Key.BACK_SPACE, Delete: Key.DELETE,
   ArrowLeft: Key.ARROW_LEFT, ArrowRight: Key.ARROW_RIGHT, ArrowUp: Key.ARROW_UP, ArrowDown: Key.ARROW_DOWN,
-  Home: Key.HOME, End: Key.END, PageUp: Key.PAGE_UP, PageDown: Key.PAGE_DOWN, Insert: Key.INSERT,
-  F1: Key.F1, F2: Key.F2, F3: Key.F3, F4: Key.F4, F5: Key.F5, F6: Key.F6, F7: Key.F7, F8: Key.F8, F9: Key.F9,
-  F10: Key.F10, F11: Key.F11, F12: Key.F12, Space: ' ', Minus: '-', Period: '.', Slash: '/', Comma: ',',
-  Equal: '=', Semicolon: ';', Quote: "'", Backquote: '`', Backslash: '\\', BracketLeft: '[', BracketRight: ']',
-  Shift: Key.SHIFT, Control: Key.CONTROL, Alt: Key.ALT, Meta: Key.META, ControlOrMeta: Key.CONTROL,
+  Home: Key.HOME, End: Key.END, F10: Key.F10, Space: ' ', Minus: '-', Period: '.', Slash: '/', Comma: ',',
+  Shift: Key.SHIFT, Control: Key.CONTROL, Alt: Key.ALT,
 };
-const MODIFIERS = new Set(['Shift', 'Control', 'Alt', 'Meta', 'ControlOrMeta']);
+const MODIFIERS = new Set(['Shift', 'Control', 'Alt']);
 
 function keyOf(name) {
   if (KEYS[name] !== undefined) return KEYS[name];
-  if (/^Key[A-Z]$/.test(name)) return name.slice(3).toLowerCase();
-  if (/^Digit\d$/.test(name)) return name.slice(5);
   if ([...name].length === 1) return name;
   throw new Error(`no WebDriver key for '${name}'`);
 }
@@ -191,35 +140,63 @@ class Locator {
     this.steps = steps;
   }
 
-  locator(css) { return new Locator(this.page, [...this.steps, { css }]); }
-
   getByRole(role, { name, exact = false } = {}) {
     return new Locator(this.page, [...this.steps, { role, name, exact }]);
   }
 
-  // The function run on the first element found, waiting for one to exist.
-  async #run(f, arg, { timeout = TIMEOUT } = {}) {
-    const deadline = Date.now() + timeout;
-    for (;;) {
-      let answer = { missing: true };
-      try {
-        answer = await this.page.call(this.steps, f, arg, 'one');
-      } catch (error) {
-        if (!navigated(error) || Date.now() > deadline) throw error;
+  // The elements of the chain of steps, in document order, or only the
+  // first (`one`): each step's elements found by the driver (by CSS) in the
+  // one element the step before found, and for a role, those shown whose
+  // role and accessible name, as the driver computes them, are the ones
+  // asked for (matched as Playwright matches them).
+  async #find(one) {
+    const { driver } = this.page;
+    let scope = driver;
+    for (const [index, { css = '*', role, name, exact }] of this.steps.entries()) {
+      let found = await scope.findElements(By.css(css));
+      const last = index === this.steps.length - 1;
+      if (role !== undefined) {
+        const matching = [];
+        for (const element of await driver.executeScript(SHOWN, ...found)) {
+          if (one && last && matching.length === 1) break;
+          if (await roleOf(element) !== role) continue;
+          if (name !== undefined) {
+            const have = normal(await element.getAccessibleName());
+            const want = normal(name);
+            if (exact ? have !== want : !have.toLowerCase().includes(want.toLowerCase())) continue;
+          }
+          matching.push(element);
+        }
+        found = matching;
       }
-      if (!answer.missing) return this.page.settle(answer);
-      if (Date.now() > deadline) throw new Error(`no element for ${JSON.stringify(this.steps)} in ${timeout} ms`);
-      await sleep(30);
+      if (last || found.length === 0) return one ? found.slice(0, 1) : found;
+      if (found.length > 1) throw new Error(`${JSON.stringify(this.steps)}: step ${index} finds more than one element`);
+      [scope] = found;
     }
+    return [];
   }
+
+  // The function run on the elements found, or on the first (`one`, waiting
+  // for one to exist); asked anew where an element found went from the page
+  // before the function ran.
+  async #call(f, arg, one, { timeout = TIMEOUT } = {}) {
+    const { answer } = await this.page.until(async () => {
+      const elements = await this.#find(one);
+      return one && elements.length === 0 ? null
+        : { answer: await this.page.call(f, arg, one ? 'one' : 'all', elements) };
+    }, timeout, `no element for ${JSON.stringify(this.steps)}`);
+    return this.page.settle(answer);
+  }
+
+  #run(f, arg, options) { return this.#call(f, arg, true, options); }
 
   evaluate(f, arg) { return this.#run(f, arg); }
 
-  async evaluateAll(f, arg) { return this.page.settle(await this.page.call(this.steps, f, arg, 'all')); }
+  evaluateAll(f, arg) { return this.#call(f, arg, false); }
 
   count() { return this.evaluateAll((elements) => elements.length); }
 
-  async isVisible() {
+  isVisible() {
     return this.evaluateAll((elements) => elements.length > 0 && (() => {
       const box = elements[0].getBoundingClientRect();
       return box.width > 0 && box.height > 0 && getComputedStyle(elements[0]).visibility !== 'hidden';
@@ -227,23 +204,8 @@ class Locator {
   }
 
   async waitFor({ state = 'visible', timeout = TIMEOUT } = {}) {
-    const deadline = Date.now() + timeout;
-    for (;;) {
-      const seen = await this.evaluateAll((elements) => {
-        if (elements.length === 0) return 'detached';
-        const box = elements[0].getBoundingClientRect();
-        return box.width > 0 && box.height > 0 && getComputedStyle(elements[0]).visibility !== 'hidden'
-          ? 'visible' : 'hidden';
-      }).catch((error) => {
-        if (navigated(error) && Date.now() <= deadline) return 'loading';
-        throw error;
-      });
-      if (seen === state || (state === 'attached' && seen !== 'detached') || (state === 'hidden' && seen === 'detached')) {
-        return;
-      }
-      if (Date.now() > deadline) throw new Error(`${JSON.stringify(this.steps)} not ${state} in ${timeout} ms`);
-      await sleep(30);
-    }
+    if (state !== 'visible') throw new Error(`waitFor: only 'visible' here, not '${state}'`);
+    await this.page.until(() => this.isVisible(), timeout, `${JSON.stringify(this.steps)} not visible`);
   }
 
   inputValue() { return this.#run((e) => e.value); }
@@ -262,7 +224,7 @@ class Locator {
     });
   }
 
-  async boundingBox() {
+  boundingBox() {
     return this.#run((e) => {
       const box = e.getBoundingClientRect();
       return box.width === 0 && box.height === 0 ? null : { x: box.x, y: box.y, width: box.width, height: box.height };
@@ -272,27 +234,21 @@ class Locator {
   // The point a click goes to: the middle of the element, scrolled into
   // view; unless forced, only once the element there is this one (not
   // covered by another) and it is enabled.
-  async #target({ force = false, timeout = TIMEOUT } = {}) {
-    const deadline = Date.now() + timeout;
-    for (;;) {
-      const point = await this.#run((e, forced) => {
-        const box0 = e.getBoundingClientRect();
-        if (box0.top < 0 || box0.left < 0 || box0.bottom > innerHeight || box0.right > innerWidth) {
-          e.scrollIntoView({ block: 'center', inline: 'center' });
-        }
-        const box = e.getBoundingClientRect();
-        const x = box.left + box.width / 2;
-        const y = box.top + box.height / 2;
-        if (forced) return { x, y };
-        if (box.width === 0 || box.height === 0 || getComputedStyle(e).visibility === 'hidden') return null;
-        if (e.disabled) return null;
-        const top = document.elementFromPoint(x, y);
-        return top !== null && (e === top || e.contains(top)) ? { x, y } : null;
-      }, force, { timeout });
-      if (point !== null) return point;
-      if (Date.now() > deadline) throw new Error(`${JSON.stringify(this.steps)} cannot take a click in ${timeout} ms`);
-      await sleep(30);
-    }
+  #target({ force = false, timeout = TIMEOUT } = {}) {
+    return this.page.until(() => this.#run((e, forced) => {
+      const box0 = e.getBoundingClientRect();
+      if (box0.top < 0 || box0.left < 0 || box0.bottom > innerHeight || box0.right > innerWidth) {
+        e.scrollIntoView({ block: 'center', inline: 'center' });
+      }
+      const box = e.getBoundingClientRect();
+      const x = box.left + box.width / 2;
+      const y = box.top + box.height / 2;
+      if (forced) return { x, y };
+      if (box.width === 0 || box.height === 0 || getComputedStyle(e).visibility === 'hidden') return null;
+      if (e.disabled) return null;
+      const top = document.elementFromPoint(x, y);
+      return top !== null && (e === top || e.contains(top)) ? { x, y } : null;
+    }, force, { timeout }), timeout, `${JSON.stringify(this.steps)} cannot take a click`);
   }
 
   async click(options = {}) {
@@ -305,16 +261,10 @@ class Locator {
     await this.page.mouse.move(x, y);
   }
 
-  async tap() { throw new Error('WebKit is driven without touch here'); }
-
   // The field's text selected and replaced by typing (Playwright inserts
   // it at once, which WebDriver cannot).
   async fill(text) {
-    await this.#run((e) => {
-      e.focus();
-      if (typeof e.select === 'function') e.select();
-      else getSelection().selectAllChildren(e);
-    });
+    await this.selectText();
     if (text === '') await this.page.keyboard.press('Delete');
     else await this.page.keyboard.type(text);
   }
@@ -322,16 +272,6 @@ class Locator {
   async press(key) {
     await this.focus();
     await this.page.keyboard.press(key);
-  }
-
-  async type(text) {
-    await this.focus();
-    await this.page.keyboard.type(text);
-  }
-
-  async screenshot(options = {}) {
-    const box = await this.boundingBox();
-    return this.page.screenshot({ ...options, clip: box });
   }
 }
 
@@ -359,16 +299,6 @@ class Keyboard {
     for (const char of text) actions = actions.keyDown(char).keyUp(char);
     await actions.perform();
     await this.page.afterInput();
-  }
-
-  async down(key) { await this.page.driver.actions({ async: true }).keyDown(keyOf(key)).perform(); }
-
-  async up(key) { await this.page.driver.actions({ async: true }).keyUp(keyOf(key)).perform(); }
-
-  // Text as an input method commits it: no keys, one insertion where the
-  // caret is.
-  async insertText(text) {
-    await this.page.evaluate((t) => { document.execCommand('insertText', false, t); }, text);
   }
 }
 
@@ -437,8 +367,6 @@ class Page {
     this.pointer = { x: 0, y: 0 };
   }
 
-  context() { return this.contextObject; }
-
   isClosed() { return this.contextObject.driver === null; }
 
   on() {}  // the page's errors arrive with every answer from the page instead
@@ -447,9 +375,9 @@ class Page {
 
   getByRole(role, options) { return new Locator(this, []).getByRole(role, options); }
 
-  async call(steps, f, arg, mode) {
+  call(f, arg, mode, elements = []) {
     const source = typeof f === 'function' ? f.toString() : `() => (${f})`;
-    return this.driver.executeAsyncScript(RUNNER, steps, source, arg === undefined ? null : arg, mode);
+    return this.driver.executeAsyncScript(RUNNER, source, arg === undefined ? null : arg, mode, ...elements);
   }
 
   settle(answer) {
@@ -458,21 +386,19 @@ class Page {
     return answer.value;
   }
 
-  async evaluate(f, arg) { return this.settle(await this.call(null, f, arg, 'page')); }
+  // The condition's first true value, asked every 30 ms, through answers
+  // lost to a page that unloads or changes as it is asked.
+  until(condition, timeout, message) {
+    return this.driver.wait(() => condition().catch((error) => {
+      if (retryable(error)) return null;
+      throw error;
+    }), timeout, message, 30);
+  }
 
-  async waitForFunction(f, arg, { timeout = TIMEOUT, polling = 30 } = {}) {
-    const deadline = Date.now() + timeout;
-    for (;;) {
-      let value;
-      try {
-        value = await this.evaluate(f, arg);
-      } catch (error) {
-        if (!navigated(error) || Date.now() > deadline) throw error;
-      }
-      if (value) return value;
-      if (Date.now() > deadline) throw new Error(`waitForFunction: not true in ${timeout} ms`);
-      await sleep(typeof polling === 'number' ? polling : 30);
-    }
+  async evaluate(f, arg) { return this.settle(await this.call(f, arg, 'page')); }
+
+  waitForFunction(f, arg, { timeout = TIMEOUT } = {}) {
+    return this.until(() => this.evaluate(f, arg), timeout, 'waitForFunction: not true');
   }
 
   waitForTimeout(ms) { return sleep(ms); }
@@ -494,13 +420,12 @@ class Page {
     await this.waitForFunction(() => document.readyState === 'complete', null, { timeout: 60000 });
   }
 
-  async addScriptTag({ path, content }) {
-    const text = content ?? readFileSync(path, 'utf8');
-    await this.evaluate((t) => {
+  async addScriptTag({ path }) {
+    await this.evaluate((text) => {
       const script = document.createElement('script');
-      script.textContent = t;
+      script.textContent = text;
       document.head.append(script);
-    }, text);
+    }, readFileSync(path, 'utf8'));
   }
 
   // After a key or a click: the page has handled it and painted, or, where
@@ -515,23 +440,7 @@ class Page {
     }
   }
 
-  async screenshot({ path, clip } = {}) {
-    await this.afterInput();
-    let png = Buffer.from(await this.driver.takeScreenshot(), 'base64');
-    if (clip) {
-      throw new Error('WebKit screenshots here are of the whole viewport');
-    }
-    if (path) writeFileSync(path, png);
-    return png;
-  }
-
   viewportSize() { return this.contextObject.viewport; }
-
-  async setViewportSize() {
-    throw new Error('WebKit\'s viewport is its X screen here, fixed for the context: open one with the viewport');
-  }
-
-  async close() { await this.contextObject.close(); }
 }
 
 class Context {
@@ -550,7 +459,6 @@ class Context {
     const { width, height } = this.viewport;
     const x = await startX(width * scale, height * scale);
     this.processes.push(x.process);
-    this.display = x.display;
     const env = {
       DISPLAY: x.display, GDK_BACKEND: 'x11', GDK_SCALE: String(scale),
       // WebKit takes the page's language from the locale's name.
@@ -593,12 +501,6 @@ class Context {
     return this.page;
   }
 
-  pages() { return this.page === null ? [] : [this.page]; }
-
-  async setOffline() { throw new Error('WebKit\'s WebDriver cannot cut the network'); }
-
-  async addInitScript() { throw new Error('WebKit\'s WebDriver has no init scripts: the test server adds them'); }
-
   async close() {
     await this.driver?.quit().catch(() => {});
     this.driver = null;
@@ -621,8 +523,6 @@ export class WebKitBrowser {
       throw error;
     }
   }
-
-  async newPage(options) { return (await this.newContext(options)).newPage(); }
 
   async close() {
     for (const context of this.contexts) await context.close();
