@@ -195,12 +195,13 @@ export async function serveSite(dir = siteDir, port = 0, { watch: watched = true
   };
 }
 
-// The engine as the machine has it, with nothing fetched from elsewhere.
-export function launch() {
-  if (engine === 'firefox') {
+// The engine (by default the one in use) as the machine has it, with
+// nothing fetched from elsewhere.
+export function launch(name = engine) {
+  if (name === 'firefox') {
     return firefox.launch({ channel: 'moz-firefox', executablePath: process.env.SUMORA_FIREFOX ?? '/usr/bin/firefox-esr' });
   }
-  if (engine === 'webkit') return new WebKitBrowser();
+  if (name === 'webkit') return new WebKitBrowser();
   return chromium.launch({
     executablePath: process.env.SUMORA_CHROMIUM ?? '/usr/bin/chromium',
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
