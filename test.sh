@@ -105,16 +105,24 @@ stage_web() {  # [ENGINE...]
   # For the record: on how many points the WebAssembly C library (musl) gives
   # other bits than glibc, on the grid and on the fine grid.
   ctest --preset web -R 'grid|fine_grid' -V | grep -E ' points: '
-  local engine started seed
+  # The page's suite in each engine, the engines side by side: each mostly
+  # waits on its browser or driver, and WebKit's alone takes about as long as
+  # the other two together. Each log is printed whole once its run ends.
+  local engine seed pids=() logs=() i failed=0
   for engine in "${engines[@]}"; do
-    echo "-- the page in $engine"
-    started=$SECONDS
-    (cd tests/web && SUMORA_ENGINE=$engine node --test --test-concurrency=1)
-    echo "-- the page in $engine: $((SECONDS - started)) s"
+    logs+=("$PWD/build/web/suite-$engine.log")
+    (cd tests/web && SUMORA_ENGINE=$engine exec node --test --test-concurrency=1) >"${logs[-1]}" 2>&1 &
+    pids+=($!)
   done
+  for i in "${!pids[@]}"; do
+    wait "${pids[$i]}" || { failed=1; echo "FAIL: the page in ${engines[$i]}; again alone: ./test.sh web ${engines[$i]}"; }
+    echo "-- the page in ${engines[$i]}:"
+    cat "${logs[$i]}"
+  done
+  ((failed == 0)) || return 1
   # A seeded monkey in each engine (SUMORA_WEB_MONKEY_SECONDS, 30 s by
   # default): the engines side by side, since each mostly waits on its page.
-  local seconds=${SUMORA_WEB_MONKEY_SECONDS:-30} pids=() logs=() i failed=0
+  local seconds=${SUMORA_WEB_MONKEY_SECONDS:-30}
   for seed in 20261214 "$(date +%s)"; do
     pids=() logs=()
     for engine in "${engines[@]}"; do
