@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Random use of the real Sumora.exe under Wine: wine_monkey.sh EXE PLACES SEED SECONDS
 # Starts EXE in a private X server (Xvfb) with a window manager without key
-# bindings, in a Wine prefix of its own, then tests/e2e/wine_monkey.py acts
+# bindings, in a Wine prefix of its own, then tests/e2e/monkey_wine.py acts
 # on it at random from SEED for SECONDS and checks that it keeps working. The
 # same seed replays the same actions. PLACES is control_places.exe, built
 # beside Sumora.exe, which tells the driver the windows and the controls'
@@ -32,4 +32,4 @@ fi
 # a dialog that nobody answers.
 wine64 reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 wine64 "$places_program" >"$work/places.json" 2>/dev/null || { echo "FAIL: control_places.exe failed"; exit 1; }
-/usr/bin/python3 "$here/wine_monkey.py" "$exe" "$work/places.json" "${@:3}" "$work"
+/usr/bin/python3 "$here/monkey_wine.py" "$exe" "$work/places.json" "${@:3}" "$work"
