@@ -58,6 +58,30 @@ qt_windows() {  # prints the prefix, once the background build (if any) is done
   tools/build-qt-windows.sh | tail -n 1
 }
 
+# Commands side by side, for runs that mostly wait or take one core each.
+# side_start TITLE LOG DIR COMMAND... runs one in DIR in the background, its
+# output in LOG; side_finish [LINES] waits for all started, prints each
+# TITLE with its log (or the log's last LINES), and fails if any failed.
+side_titles=() side_logs=() side_pids=()
+side_start() {
+  local title=$1 log=$2 dir=$3
+  shift 3
+  side_titles+=("$title")
+  side_logs+=("$log")
+  (cd "$dir" && exec "$@") >"$log" 2>&1 &
+  side_pids+=($!)
+}
+side_finish() {
+  local lines=${1:-} i failed=0
+  for i in "${!side_pids[@]}"; do
+    wait "${side_pids[$i]}" || { failed=1; echo "FAIL: ${side_titles[$i]%%$'\n'*}"; }
+    echo "${side_titles[$i]}"
+    if [[ -n $lines ]]; then tail -n "$lines" "${side_logs[$i]}"; else cat "${side_logs[$i]}"; fi
+  done
+  side_titles=() side_logs=() side_pids=()
+  return "$failed"
+}
+
 # --- Stages: one function each, and one line each for --list ----------------
 
 stages=(native sanitize monkey web fuzz windows reproduce)
@@ -107,58 +131,38 @@ stage_web() {  # [ENGINE...]
   ctest --preset web -R 'grid|fine_grid' -V | grep -E ' points: '
   # The page's suite in each engine, the engines side by side: each mostly
   # waits on its browser or driver, and WebKit's alone takes about as long as
-  # the other two together. Each log is printed whole once its run ends.
-  local engine seed pids=() logs=() i failed=0
+  # the other two together.
+  local engine seed
   for engine in "${engines[@]}"; do
-    logs+=("$PWD/build/web/suite-$engine.log")
-    (cd tests/web && SUMORA_ENGINE=$engine exec node --test --test-concurrency=1) >"${logs[-1]}" 2>&1 &
-    pids+=($!)
+    side_start "-- the page in $engine; again alone: ./test.sh web $engine" "$PWD/build/web/suite-$engine.log" \
+      tests/web env SUMORA_ENGINE="$engine" node --test --test-concurrency=1
   done
-  for i in "${!pids[@]}"; do
-    wait "${pids[$i]}" || { failed=1; echo "FAIL: the page in ${engines[$i]}; again alone: ./test.sh web ${engines[$i]}"; }
-    echo "-- the page in ${engines[$i]}:"
-    cat "${logs[$i]}"
-  done
-  ((failed == 0)) || return 1
+  side_finish
   # A seeded monkey in each engine (SUMORA_WEB_MONKEY_SECONDS, 30 s by
-  # default): the engines side by side, since each mostly waits on its page.
-  local seconds=${SUMORA_WEB_MONKEY_SECONDS:-30}
+  # default), the engines side by side, one seed after the other.
+  local seconds=${SUMORA_WEB_MONKEY_SECONDS:-30} failed=0
   for seed in 20261214 "$(date +%s)"; do
-    pids=() logs=()
     for engine in "${engines[@]}"; do
-      logs+=("build/web/monkey-$engine-$seed.log")
-      SUMORA_ENGINE=$engine node tests/web/monkey.mjs "$seed" "$seconds" >"${logs[-1]}" 2>&1 &
-      pids+=($!)
+      side_start "-- page monkey in $engine, seed $seed for ${seconds}s; replay:
+   SUMORA_ENGINE=$engine node tests/web/monkey.mjs $seed $seconds" "build/web/monkey-$engine-$seed.log" \
+        . env SUMORA_ENGINE="$engine" node tests/web/monkey.mjs "$seed" "$seconds"
     done
-    for i in "${!pids[@]}"; do
-      echo "-- page monkey in ${engines[$i]}, seed $seed for ${seconds}s; replay:"
-      echo "   SUMORA_ENGINE=${engines[$i]} node tests/web/monkey.mjs $seed $seconds"
-      wait "${pids[$i]}" || failed=1
-      cat "${logs[$i]}"
-    done
+    side_finish || failed=1
   done
   return "$failed"
 }
 
 stage_fuzz() {
   build fuzz
-  local seconds=${SUMORA_FUZZ_SECONDS:-30} target name work pids=() logs=() i failed=0
   # Each target is one process on one core: the two run side by side.
+  local seconds=${SUMORA_FUZZ_SECONDS:-30} target work
   for target in engine_fuzz calculator_fuzz; do
     work=build/fuzz/$target-run
     mkdir -p "$work/corpus"
-    echo "-- $target for ${seconds}s"
-    (cd "$work" && exec "../tests/${target%_fuzz}/$target" -max_total_time="$seconds" -timeout=10 \
-      -rss_limit_mb=2048 -print_final_stats=1 corpus >log 2>&1) &
-    pids+=($!)
-    logs+=("$work/log")
+    side_start "-- $target for ${seconds}s" "$work/log" "$work" "../tests/${target%_fuzz}/$target" \
+      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 corpus
   done
-  for i in "${!pids[@]}"; do
-    wait "${pids[$i]}" || failed=1
-    echo "-- ${logs[$i]}:"
-    tail -n 12 "${logs[$i]}"
-  done
-  return "$failed"
+  side_finish 12
 }
 
 stage_windows() {
