@@ -37,14 +37,36 @@ command -v "$cxx" >/dev/null || fail "$cxx is missing (package g++-mingw-w64-x86
 
 # What the platform needs, nothing Sumora does not use. The repacked source
 # has no wintab.h, hence no tablet events; direct2d stays on, since switching
-# it off leaves QWindowsDirectWriteFontDatabase undefined at link time (6.4).
+# it off leaves QWindowsDirectWriteFontDatabase undefined at link time (6.4),
+# but its separate platform plugin (direct2d1_1), which nothing loads, is not
+# built. The widgets, dialogs and document formats Sumora never makes are
+# switched off, all but those the windowsvista style names unconditionally
+# (inputdialog, tableview, treeview). Qt is optimised for size: a calculator's
+# windows do not need -O2, and -Os compiles in a sixth less time. Together
+# these build Qt with a third less work than the whole of Core, Gui and
+# Widgets at -O2.
 configure_options=(
-  -static -static-runtime -release
+  -static -static-runtime -release -optimize-size
   -nomake examples -nomake tests
   -no-pkg-config -no-icu -no-zstd -no-dbus -no-opengl
   -qt-zlib -qt-pcre -qt-libpng -qt-harfbuzz -qt-freetype -no-libjpeg
   -no-feature-network -no-feature-sql -no-feature-concurrent -no-feature-xml
   -no-feature-printsupport -no-feature-vulkan -no-feature-tabletevent
+  -no-feature-direct2d1_1 -no-feature-gif -no-feature-ico
+  -no-feature-calendarwidget -no-feature-colordialog -no-feature-columnview
+  -no-feature-commandlinkbutton -no-feature-datawidgetmapper -no-feature-datetimeedit
+  -no-feature-dial -no-feature-dockwidget -no-feature-errormessage -no-feature-filedialog
+  -no-feature-fontcombobox -no-feature-fontdialog -no-feature-fscompleter
+  -no-feature-graphicsview -no-feature-keysequenceedit -no-feature-lcdnumber
+  -no-feature-listwidget -no-feature-mdiarea -no-feature-progressdialog
+  -no-feature-splashscreen -no-feature-syntaxhighlighter -no-feature-tablewidget
+  -no-feature-textbrowser -no-feature-toolbox -no-feature-treewidget -no-feature-undoview
+  -no-feature-wizard -no-feature-filesystemmodel
+  -no-feature-pdf -no-feature-textodfwriter -no-feature-textmarkdownreader
+  -no-feature-textmarkdownwriter -no-feature-movie -no-feature-systemtrayicon
+  -no-feature-undostack -no-feature-undogroup -no-feature-undocommand
+  -no-feature-hijricalendar -no-feature-islamiccivilcalendar -no-feature-jalalicalendar
+  -no-feature-sharedmemory -no-feature-systemsemaphore
   -feature-testlib -feature-accessibility
 )
 
@@ -117,7 +139,7 @@ mkdir "$work/build"
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) >"$work/configure.log" 2>&1 ||
   { tail -n 40 "$work/configure.log" >&2; fail "configure failed"; }
 
-echo "-- building with $jobs jobs (about 35 minutes on two cores)"
+echo "-- building with $jobs jobs"
 start=$SECONDS
 cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
   { grep -E -m 20 'error|Error' "$work/build.log" >&2; tail -n 20 "$work/build.log" >&2; fail "build failed"; }
