@@ -294,6 +294,17 @@ class Keyboard {
     await this.page.afterInput();
   }
 
+  // A key held and let go in two steps, as Playwright's down and up: the
+  // driver keeps it pressed between its actions.
+  async down(name) { await this.#keys((actions) => actions.keyDown(keyOf(name))); }
+
+  async up(name) { await this.#keys((actions) => actions.keyUp(keyOf(name))); }
+
+  async #keys(add) {
+    await add(this.page.driver.actions({ async: true })).perform();
+    await this.page.afterInput();
+  }
+
   async type(text) {
     let actions = this.page.driver.actions({ async: true });
     for (const char of text) actions = actions.keyDown(char).keyUp(char);

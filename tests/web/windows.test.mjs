@@ -452,6 +452,74 @@ describe('the menu bar', () => {
     assert.equal(await focused(page), 'zEdit');
   });
 
+  // Where two parts could hear the same key, the first in the page's key
+  // order takes it: the splash before the menu bar, the menu bar's watch for
+  // Alt alone before the message box.
+  // Nor does the menu bar take the focus even for a moment (a box's close
+  // gives the focus back later, which would hide it).
+  const watchMenuBar = (page) => page.evaluate(() => {
+    window.menuBarFocused = 0;
+    document.getElementById('Menu').addEventListener('focusin', () => { window.menuBarFocused += 1; });
+  });
+  const nothingElse = async (page) => {
+    assert.equal(await page.locator('#Menu [aria-expanded="true"]').count(), 0, 'an open menu');
+    assert.equal(await page.evaluate(() => window.menuBarFocused), 0, 'the focus in the menu bar');
+  };
+  const showAbout = async (page) => {
+    for (const step of ['F10', 'ArrowRight', 'ArrowUp', 'Enter']) await page.keyboard.press(step);  // Edit > About
+    assert.equal(await shown(page, 'SplashWnd'), true);
+  };
+  for (const key of ['F10', 'Alt']) {
+    test(`${key} on the About box only closes it`, async () => {
+      const page = await shared.openCalculator();
+      await choose(page, 'Z');
+      await showAbout(page);
+      await watchMenuBar(page);
+      await page.keyboard.press(key);
+      assert.equal(await shown(page, 'SplashWnd'), false);
+      await nothingElse(page);
+      assert.equal(await focused(page), 'zEdit');
+    });
+  }
+
+  // Its Ctrl, pressed first, closes the splash; the Q still reaches the
+  // program, as on the desktop.
+  for (const splash of ['start-up splash', 'About box']) {
+    test(`Ctrl+Q on the ${splash} ends the program`, async () => {
+      const page = splash === 'About box' ? await shared.openCalculator() : await shared.openPage();
+      if (splash === 'About box') await showAbout(page);
+      else await page.clock.runFor(1000);
+      await page.keyboard.press('Control+Q');
+      assert.equal(await shown(page, 'Ended'), true);
+      await page.clock.runFor(SPLASH_MS);
+      for (const id of ['SplashWnd', 'MainWnd']) assert.equal(await shown(page, id), false, id);
+    });
+  }
+
+  // The Enter that closes the box is not Alt let go alone, whichever of the
+  // two keys comes up first.
+  const altEnter = {
+    'Enter up first': ['Alt', 'Enter', 'Enter', 'Alt'],
+    'Alt up first': ['Alt', 'Enter', 'Alt', 'Enter'],
+  };
+  for (const [order, keys] of Object.entries(altEnter)) {
+    test(`Alt+Enter in the message box closes it and leaves the menu bar alone (${order})`, async () => {
+      const page = await shared.openCalculator();
+      await page.getByRole('button', { name: 'Calculate' }).click();
+      const box = page.getByRole('alertdialog');
+      await box.waitFor();
+      await watchMenuBar(page);
+      const held = new Set();
+      for (const key of keys) {
+        if (held.delete(key)) await page.keyboard.up(key);
+        else await page.keyboard.down(key).then(() => held.add(key));
+      }
+      assert.equal(await box.isVisible(), false);
+      await nothingElse(page);
+      assert.equal(await beeps(page), 0);
+    });
+  }
+
   for (const how of ['Ctrl+Q', 'File > Quit']) {
     test(`${how} closes every window`, async (t) => {
       const page = await shared.openCalculator();
