@@ -13,7 +13,12 @@ work=$SUMORA_SESSION_WORK
 fail() { echo "FAIL: $*"; exit 1; }
 
 # WAYLAND_DEBUG logs every request the program makes, its app id among them.
-WAYLAND_DEBUG=client "$binary" 2>"$work/client.log" &
+# In the sanitizer build, allocations are traced through every frame: Mesa's
+# EGL, which Qt's Wayland plugin starts, leaves an allocation of a driver it
+# unloads at exit, whose frames the fast unwinder cannot get past, so that
+# only the full stack reaches the library the suppressions name.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0" \
+  WAYLAND_DEBUG=client "$binary" 2>"$work/client.log" &
 pid=$!
 "$here/assistive_tool.py" || fail "the AT-SPI run"
 /usr/bin/python3 "$here/driver" wait-end "$pid" || fail "the program did not end"
