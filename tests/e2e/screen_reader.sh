@@ -13,10 +13,16 @@ work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
+# Orca runs once per user: a second one refuses to start, and --replace
+# kills every other of the user's (pgrep -u). Runs that may overlap (two
+# checkouts, tests side by side) take turns; the lock goes with this script.
+exec {lock}>"${TMPDIR:-/tmp}/sumora-orca-$(id -u).lock"
+flock "$lock"
+
 # No speech synthesiser: Orca logs what it would say. Its attempt to start
 # speech-dispatcher fails at once instead of waiting for an audio device.
 SPEECHD_CMD=/bin/false SPEECHD_ADDRESS="unix_socket:$work/no-speech-dispatcher" \
-  orca --replace --user-prefs="$work/prefs" --debug-file="$work/orca.log" >"$work/orca.out" 2>&1 &
+  orca --replace --user-prefs="$work/prefs" --debug-file="$work/orca.log" >"$work/orca.out" 2>&1 {lock}>&- &
 orca_pid=$!
 driver on-bus orca || fail "Orca did not come onto the accessibility bus: $(tail -n 5 "$work/orca.out")"
 sleep 1
@@ -25,7 +31,7 @@ sleep 1
 # hundred bytes past exit; in a sanitizer build that would fail the run on
 # leaks that are not the program's, so leak checking is left to the other
 # runs here.
-ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$binary" 2>"$work/stderr" &
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$binary" 2>"$work/stderr" {lock}>&- &
 pid=$!
 window=$(driver window calculator --pid "$pid" --wait 8) || fail "no calculator window"
 driver activate "$window"
