@@ -293,8 +293,21 @@ for stage in "${chosen[@]}"; do
   [[ $stage == windows || $stage == reproduce ]] && { start_qt_windows; break; }
 done
 
-# Busy share of the cores from /proc/stat: the idle columns against the rest.
-cpu_ticks() { awk '/^cpu /{ print $5 + $6, $2 + $3 + $4 + $5 + $6 + $7 + $8 + $9 }' /proc/stat; }
+# Busy share of the cores this run may use (its CPU affinity, as taskset
+# sets it) from /proc/stat: the idle columns against the rest.
+cpus=$(awk '/^Cpus_allowed_list:/ { print $2 }' /proc/self/status)
+cpu_ticks() {
+  awk -v cpus="$cpus" '
+    BEGIN {
+      n = split(cpus, ranges, ",")
+      for (i = 1; i <= n; i++) {
+        m = split(ranges[i], ends, "-")
+        for (c = ends[1]; c <= ends[m]; c++) allowed["cpu" c] = 1
+      }
+    }
+    $1 in allowed { idle += $5 + $6; all += $2 + $3 + $4 + $5 + $6 + $7 + $8 + $9 }
+    END { print idle, all }' /proc/stat
+}
 timings=()
 report() {
   local row total=0
