@@ -23,13 +23,13 @@ constexpr long kExponentLimit = 100000;
 
 }  // namespace
 
-double readNumber(std::string_view text) {
+detail::Number detail::delimitNumber(std::string_view text) {
+  Number number;
   std::size_t pos = 0;
   while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
 
-  bool negative = false;
   if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
-    negative = text[pos] == '-';
+    number.negative = text[pos] == '-';
     ++pos;
   }
 
@@ -59,7 +59,7 @@ double readNumber(std::string_view text) {
       break;
     }
   }
-  if (!seenDigit) return 0.0;
+  if (!seenDigit) return Number{};
 
   // An exponent counts only when at least one digit follows its sign.
   long exponent = 0;
@@ -79,21 +79,37 @@ double readNumber(std::string_view text) {
     }
   }
 
-  const std::string_view number = text.substr(mantissaBegin, pos - mantissaBegin);
+  number.decimal = text.substr(mantissaBegin, pos - mantissaBegin);
+  number.scale = leadingPower + exponent;
+  return number;
+}
+
+double readNumber(std::string_view text) {
+  const detail::Number number = detail::delimitNumber(text);
+  if (number.decimal.empty()) return 0.0;
 #if SUMORA_USE_CHARCONV
-  // std::from_chars takes no plus sign and ignores the locale.
+  const double value = detail::decimalByCharconv(number.decimal, number.scale);
+#else
+  const double value = detail::decimalByStrtod(number.decimal);
+#endif
+  return number.negative ? -value : value;
+}
+
+#if SUMORA_HAS_CHARCONV
+// std::from_chars takes no plus sign and ignores the locale. Beyond the
+// double range it leaves the value alone and says so: the scale tells an
+// infinity from zero, as strtod gives them.
+double detail::decimalByCharconv(std::string_view decimal, long scale, std::size_t* taken) {
   double value = 0.0;
-  const auto parsed = std::from_chars(number.data(), number.data() + number.size(), value,
+  const auto parsed = std::from_chars(decimal.data(), decimal.data() + decimal.size(), value,
                                       std::chars_format::general);
   if (parsed.ec == std::errc::result_out_of_range) {
-    value = leadingPower + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    value = scale > 0 ? std::numeric_limits<double>::infinity() : 0.0;
   }
-#else
-  (void)leadingPower;
-  const double value = detail::decimalByStrtod(number);
-#endif
-  return negative ? -value : value;
+  if (taken != nullptr) *taken = static_cast<std::size_t>(parsed.ptr - decimal.data());
+  return value;
 }
+#endif
 
 #if !defined(_WIN32)
 namespace {
@@ -108,9 +124,12 @@ locale_t cLocale() {
 // strtod is correctly rounded in glibc and in musl (the WebAssembly C
 // library) and, like from_chars, gives an infinity or zero beyond the double
 // range; in the "C" locale the point is always the decimal point.
-double detail::decimalByStrtod(std::string_view number) {
-  const std::string terminated(number);
-  return strtod_l(terminated.c_str(), nullptr, cLocale());
+double detail::decimalByStrtod(std::string_view decimal, std::size_t* taken) {
+  const std::string terminated(decimal);
+  char* end = nullptr;
+  const double value = strtod_l(terminated.c_str(), &end, cLocale());
+  if (taken != nullptr) *taken = static_cast<std::size_t>(end - terminated.c_str());
+  return value;
 }
 
 // printf's "%.4f" writes the exact binary value rounded, as to_chars does,
