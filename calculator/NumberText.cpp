@@ -18,8 +18,10 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Saturated decimal exponent: "e-99999999999" must not overflow an int.
-constexpr long kExponentLimit = 100000;
+// A written exponent is counted up to here, so that "e-99999999999999999999"
+// cannot overflow; the limit lies beyond the length of any text, so that the
+// digits before the exponent can never outweigh a saturated one.
+constexpr std::int64_t kExponentLimit = 1'000'000'000'000'000;
 
 }  // namespace
 
@@ -35,13 +37,13 @@ detail::Number detail::delimitNumber(std::string_view text) {
 
   // The mantissa: digits with at most one point among them. Also note the
   // power of ten of its first significant digit, which tells an overflowing
-  // text from an underflowing one.
+  // text from an underflowing one; the text's length bounds it.
   const std::size_t mantissaBegin = pos;
   bool seenPoint = false;
   bool seenDigit = false;
   bool seenSignificant = false;
-  long leadingPower = 0;
-  long fractionDigits = 0;
+  std::int64_t leadingPower = 0;
+  std::int64_t fractionDigits = 0;
   for (; pos < text.size(); ++pos) {
     const char c = text[pos];
     if (isDigit(c)) {
@@ -50,7 +52,7 @@ detail::Number detail::delimitNumber(std::string_view text) {
       if (!seenSignificant && c != '0') {
         seenSignificant = true;
         leadingPower = seenPoint ? -fractionDigits : 0;
-      } else if (seenSignificant && !seenPoint && leadingPower < kExponentLimit) {
+      } else if (seenSignificant && !seenPoint) {
         ++leadingPower;
       }
     } else if (c == '.' && !seenPoint) {
@@ -62,7 +64,7 @@ detail::Number detail::delimitNumber(std::string_view text) {
   if (!seenDigit) return Number{};
 
   // An exponent counts only when at least one digit follows its sign.
-  long exponent = 0;
+  std::int64_t exponent = 0;
   if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
     std::size_t p = pos + 1;
     bool expNegative = false;
@@ -99,7 +101,7 @@ double readNumber(std::string_view text) {
 // std::from_chars takes no plus sign and ignores the locale. Beyond the
 // double range it leaves the value alone and says so: the scale tells an
 // infinity from zero, as strtod gives them.
-double detail::decimalByCharconv(std::string_view decimal, long scale, std::size_t* taken) {
+double detail::decimalByCharconv(std::string_view decimal, std::int64_t scale, std::size_t* taken) {
   double value = 0.0;
   const auto parsed = std::from_chars(decimal.data(), decimal.data() + decimal.size(), value,
                                       std::chars_format::general);

@@ -38,16 +38,16 @@ struct Number {
   // sign ("1.5e-3"); empty when the text starts with no digit.
   std::string_view decimal;
   bool negative = false;
-  // The power of ten of its first significant digit plus its exponent,
-  // saturated: beyond the double range, above zero is too large, else too
-  // small.
-  long scale = 0;
+  // The power of ten of its first significant digit plus its exponent
+  // (saturated far beyond the double range): beyond that range, above zero
+  // is too large, else too small.
+  std::int64_t scale = 0;
 };
 Number delimitNumber(std::string_view text);
 // Each reads a delimited decimal; `taken`, if given, receives how many of its
 // characters the reader accepted (all of them, for both).
 double decimalByStrtod(std::string_view decimal, std::size_t* taken = nullptr);
-double decimalByCharconv(std::string_view decimal, long scale, std::size_t* taken = nullptr);  // where SUMORA_HAS_CHARCONV
+double decimalByCharconv(std::string_view decimal, std::int64_t scale, std::size_t* taken = nullptr);  // where SUMORA_HAS_CHARCONV
 // The value with four decimals ("-0.0313"), as std::to_chars writes it.
 std::string fixedFourByPrintf(double value);
 std::string fixedFourByCharconv(double value);  // where SUMORA_HAS_CHARCONV

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Prints number texts, one a line in hexadecimal, for NumberTextReplay: the
-seeds of number_text_fuzz, then texts drawn from a fixed seed where reading
-and writing are hardest: 15 to 800 digits, exponents at the ends of the
-double range, halves at the fifth decimal written short and long.
+seeds of number_text_fuzz, texts so long that their digits outweigh their
+exponent, then texts drawn from a fixed seed where reading and writing are
+hardest: 15 to 800 digits, exponents at the ends of the double range, halves
+at the fifth decimal written short and long.
 
   tests/calculator/number_texts.py [COUNT]
 """
@@ -14,6 +15,8 @@ count = int(sys.argv[1]) if len(sys.argv) > 1 else 100000
 seeds = pathlib.Path(__file__).resolve().parent / "number_text_fuzz_corpus"
 for seed in sorted(seeds.iterdir()):
     print(seed.read_bytes().hex())
+for text in ["1" * 200000 + "e-150000", "0." + "0" * 200000 + "1e2000000", "0." + "0" * 200000 + "1e150000"]:
+    print(text.encode().hex())
 
 draw = random.Random(20261213)
 for _ in range(count):
