@@ -90,7 +90,7 @@ declare -A about=(
   [sanitize]="the same suites again under AddressSanitizer and UBSan"
   [monkey]="random use of the sanitizer build, a fixed seed and one from the clock (SUMORA_MONKEY_SECONDS)"
   [web]="WebAssembly under node, the page's suites and monkeys in Chromium, Firefox and WebKit (engines may follow: web firefox)"
-  [fuzz]="the engine's and the calculator's libFuzzer targets, side by side (SUMORA_FUZZ_SECONDS)"
+  [fuzz]="the engine's, the calculator's and its number text's libFuzzer targets, side by side (SUMORA_FUZZ_SECONDS)"
   [windows]="Sumora.exe against a static Qt, its tests, installer, zip and monkey under Wine (SUMORA_SKIP_WINDOWS=1 skips)"
   [reproduce]="the site, the Debian package and the Windows files built again elsewhere, compared byte for byte"
 )
@@ -121,9 +121,9 @@ stage_web() {  # [ENGINE...]
   local engines=("$@")
   [[ ${#engines[@]} -gt 0 ]] || engines=("${engines_all[@]}")
   # The engine and calculator in WebAssembly: their tests under node, and
-  # every result against the native build's accuracy sweep.
+  # every result and number text against the native build's.
   cmake --preset release >/dev/null
-  cmake --build --preset release -j "$jobs" --target accuracy
+  cmake --build --preset release -j "$jobs" --target accuracy number_text_replay
   build web
   ctest --preset web -j "$jobs"
   # For the record: on how many points the WebAssembly C library (musl) gives
@@ -154,15 +154,28 @@ stage_web() {  # [ENGINE...]
 
 stage_fuzz() {
   build fuzz
-  # Each target is one process on one core: the two run side by side.
-  local seconds=${SUMORA_FUZZ_SECONDS:-30} target work
-  for target in engine_fuzz calculator_fuzz; do
-    work=build/fuzz/$target-run
+  # Each target is one process on one core: they run side by side, as many
+  # at a time as there are cores. Each starts from the seeds and dictionary
+  # beside its source (tests/fuzz_seeds.py writes the seeds); what a run
+  # finds goes to the scratch corpus named first, so the tree's stays as
+  # committed, which the end checks.
+  local seconds=${SUMORA_FUZZ_SECONDS:-30} target source work started=0 failed=0 seeds_before
+  seeds_before=$(sha256sum tests/*/*_fuzz_corpus/*)
+  for target in engine/engine_fuzz calculator/calculator_fuzz calculator/number_text_fuzz; do
+    source=$PWD/tests/$target
+    work=build/fuzz/${target#*/}-run
     mkdir -p "$work/corpus"
-    side_start "-- $target for ${seconds}s" "$work/log" "$work" "../tests/${target%_fuzz}/$target" \
-      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 corpus
+    side_start "-- ${target#*/} for ${seconds}s" "$work/log" "$work" "../tests/$target" \
+      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -dict="$source.dict" corpus "${source}_corpus"
+    if (( ++started % jobs == 0 )); then side_finish 12 || failed=1; fi
   done
-  side_finish 12
+  side_finish 12 || failed=1
+  if [[ $(sha256sum tests/*/*_fuzz_corpus/*) != "$seeds_before" ]]; then
+    echo "FAIL: a fuzz run changed the seed corpus in tests/"
+    failed=1
+  fi
+  return "$failed"
 }
 
 stage_windows() {

@@ -18,30 +18,32 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Saturated decimal exponent: "e-99999999999" must not overflow an int.
-constexpr long kExponentLimit = 100000;
+// A written exponent is counted up to here, so that "e-99999999999999999999"
+// cannot overflow; the limit lies beyond the length of any text, so that the
+// digits before the exponent can never outweigh a saturated one.
+constexpr std::int64_t kExponentLimit = 1'000'000'000'000'000;
 
 }  // namespace
 
-double readNumber(std::string_view text) {
+detail::Number detail::delimitNumber(std::string_view text) {
+  Number number;
   std::size_t pos = 0;
   while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
 
-  bool negative = false;
   if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
-    negative = text[pos] == '-';
+    number.negative = text[pos] == '-';
     ++pos;
   }
 
   // The mantissa: digits with at most one point among them. Also note the
   // power of ten of its first significant digit, which tells an overflowing
-  // text from an underflowing one.
+  // text from an underflowing one; the text's length bounds it.
   const std::size_t mantissaBegin = pos;
   bool seenPoint = false;
   bool seenDigit = false;
   bool seenSignificant = false;
-  long leadingPower = 0;
-  long fractionDigits = 0;
+  std::int64_t leadingPower = 0;
+  std::int64_t fractionDigits = 0;
   for (; pos < text.size(); ++pos) {
     const char c = text[pos];
     if (isDigit(c)) {
@@ -50,7 +52,7 @@ double readNumber(std::string_view text) {
       if (!seenSignificant && c != '0') {
         seenSignificant = true;
         leadingPower = seenPoint ? -fractionDigits : 0;
-      } else if (seenSignificant && !seenPoint && leadingPower < kExponentLimit) {
+      } else if (seenSignificant && !seenPoint) {
         ++leadingPower;
       }
     } else if (c == '.' && !seenPoint) {
@@ -59,10 +61,10 @@ double readNumber(std::string_view text) {
       break;
     }
   }
-  if (!seenDigit) return 0.0;
+  if (!seenDigit) return Number{};
 
   // An exponent counts only when at least one digit follows its sign.
-  long exponent = 0;
+  std::int64_t exponent = 0;
   if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
     std::size_t p = pos + 1;
     bool expNegative = false;
@@ -79,21 +81,37 @@ double readNumber(std::string_view text) {
     }
   }
 
-  const std::string_view number = text.substr(mantissaBegin, pos - mantissaBegin);
+  number.decimal = text.substr(mantissaBegin, pos - mantissaBegin);
+  number.scale = leadingPower + exponent;
+  return number;
+}
+
+double readNumber(std::string_view text) {
+  const detail::Number number = detail::delimitNumber(text);
+  if (number.decimal.empty()) return 0.0;
 #if SUMORA_USE_CHARCONV
-  // std::from_chars takes no plus sign and ignores the locale.
+  const double value = detail::decimalByCharconv(number.decimal, number.scale);
+#else
+  const double value = detail::decimalByStrtod(number.decimal);
+#endif
+  return number.negative ? -value : value;
+}
+
+#if SUMORA_HAS_CHARCONV
+// std::from_chars takes no plus sign and ignores the locale. Beyond the
+// double range it leaves the value alone and says so: the scale tells an
+// infinity from zero, as strtod gives them.
+double detail::decimalByCharconv(std::string_view decimal, std::int64_t scale, std::size_t* taken) {
   double value = 0.0;
-  const auto parsed = std::from_chars(number.data(), number.data() + number.size(), value,
+  const auto parsed = std::from_chars(decimal.data(), decimal.data() + decimal.size(), value,
                                       std::chars_format::general);
   if (parsed.ec == std::errc::result_out_of_range) {
-    value = leadingPower + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    value = scale > 0 ? std::numeric_limits<double>::infinity() : 0.0;
   }
-#else
-  (void)leadingPower;
-  const double value = detail::decimalByStrtod(number);
-#endif
-  return negative ? -value : value;
+  if (taken != nullptr) *taken = static_cast<std::size_t>(parsed.ptr - decimal.data());
+  return value;
 }
+#endif
 
 #if !defined(_WIN32)
 namespace {
@@ -108,9 +126,12 @@ locale_t cLocale() {
 // strtod is correctly rounded in glibc and in musl (the WebAssembly C
 // library) and, like from_chars, gives an infinity or zero beyond the double
 // range; in the "C" locale the point is always the decimal point.
-double detail::decimalByStrtod(std::string_view number) {
-  const std::string terminated(number);
-  return strtod_l(terminated.c_str(), nullptr, cLocale());
+double detail::decimalByStrtod(std::string_view decimal, std::size_t* taken) {
+  const std::string terminated(decimal);
+  char* end = nullptr;
+  const double value = strtod_l(terminated.c_str(), &end, cLocale());
+  if (taken != nullptr) *taken = static_cast<std::size_t>(end - terminated.c_str());
+  return value;
 }
 
 // printf's "%.4f" writes the exact binary value rounded, as to_chars does,

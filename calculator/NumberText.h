@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,9 +32,22 @@ std::string formatProbability(double p);
 // costs too much (the WebAssembly build: 43 KB of tables). Both give the
 // same bits and the same text.
 namespace detail {
-// The number readNumber has delimited: digits, at most one point, an
-// optional exponent; no sign.
-double decimalByStrtod(std::string_view number);
+// What readNumber reads at the start of a text, as it delimits it.
+struct Number {
+  // Digits with at most one point among them and an optional exponent, no
+  // sign ("1.5e-3"); empty when the text starts with no digit.
+  std::string_view decimal;
+  bool negative = false;
+  // The power of ten of its first significant digit plus its exponent
+  // (saturated far beyond the double range): beyond that range, above zero
+  // is too large, else too small.
+  std::int64_t scale = 0;
+};
+Number delimitNumber(std::string_view text);
+// Each reads a delimited decimal; `taken`, if given, receives how many of its
+// characters the reader accepted (all of them, for both).
+double decimalByStrtod(std::string_view decimal, std::size_t* taken = nullptr);
+double decimalByCharconv(std::string_view decimal, std::int64_t scale, std::size_t* taken = nullptr);  // where SUMORA_HAS_CHARCONV
 // The value with four decimals ("-0.0313"), as std::to_chars writes it.
 std::string fixedFourByPrintf(double value);
 std::string fixedFourByCharconv(double value);  // where SUMORA_HAS_CHARCONV

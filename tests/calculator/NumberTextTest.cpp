@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -33,6 +34,33 @@ TEST(NumberTextTest, ReadsTheNumberAtTheStartOfTheText) {
       {"1e-999", 0},    {"0.0001e-330", 0}, {"0e99999", 0},    {"1e99999999999999999999", std::numeric_limits<double>::infinity()},
   };
   for (const Row& row : rows) EXPECT_EQ(readNumber(row.text), row.value) << '"' << row.text << '"';
+}
+
+// Beyond the double range a text reads as an infinity or zero by where its
+// value lies, however many digits it takes to say so: a long run of digits
+// must not be outweighed by an exponent (or the other way round) because
+// either was counted only so far.
+TEST(NumberTextTest, LongTextsBeyondTheRangeReadByTheirValue) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const std::string ones(200000, '1');
+  const std::string zeros(200000, '0');
+  struct Row {
+    std::string text;
+    double value;
+  };
+  const Row rows[] = {
+      {ones + "e-150000", kInf},              // 1.1e199999 * 1e-150000
+      {"-" + ones + "e-150000", -kInf},
+      {ones + "e-200300", 1.1111111111111111e-301},
+      {ones + "e-200400", 0},
+      {"0." + zeros + "1e2000000", kInf},     // 1e-200001 * 1e2000000
+      {"0." + zeros + "1e150000", 0},
+      {"0." + zeros + "1e99999999999999999999", kInf},
+      {ones + "e-99999999999999999999", 0},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(readNumber(row.text), row.value) << row.text.size() << " characters ending " << row.text.substr(row.text.size() - 24);
+  }
 }
 
 TEST(NumberTextTest, DegreesOfFreedomAreTruncatedTowardZero) {
