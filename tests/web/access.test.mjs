@@ -1,18 +1,21 @@
 // What assistive tools meet: roles and names as on the desktop, the result
 // announced, and no axe-core violation in any state of the page.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { describe, test } from 'node:test';
 
 import { calculateT, requires, sharedSiteAndBrowser } from './harness.mjs';
 
-const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 const shared = sharedSiteAndBrowser();
 
 async function violations(page) {
   await page.clock.resume();  // axe-core waits on timers of its own
-  await page.addScriptTag({ path: axePath });
+  // Run by the driver, not as an inline script or an eval, which the page's
+  // policy refuses.
+  await page.evaluate(axeSource);
   const result = await page.evaluate(() => window.axe.run(document));
   return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
 }
@@ -157,7 +160,9 @@ const colours = (page, selector) => page.locator(selector).evaluate(shownColours
 async function screenPixels(page, selector) {
   const png = await page.locator(selector).screenshot();
   return page.evaluate(async (data) => {
-    const picture = await createImageBitmap(await (await fetch(`data:image/png;base64,${data}`)).blob());
+    // Decoded from its bytes: the page's policy lets it fetch nothing but the site.
+    const bytes = Uint8Array.from(atob(data), (char) => char.charCodeAt(0));
+    const picture = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
     const context = new OffscreenCanvas(picture.width, picture.height).getContext('2d');
     context.drawImage(picture, 0, 0);
     const { data: rgba, width, height } = context.getImageData(0, 0, picture.width, picture.height);

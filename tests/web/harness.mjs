@@ -1,9 +1,12 @@
 // What every web test shares: the built site served on 127.0.0.1, one of
 // three engines from Debian's packages (SUMORA_ENGINE: chromium, the
 // default, and firefox driven by playwright-core; webkit by WebDriver through
-// webkit.mjs, which offers the same calls), and the page's sound and errors
-// watched by a script the server puts into index.html (the page has no test
-// hooks), its clock held by Playwright's or, in WebKit, by that script.
+// webkit.mjs, which offers the same calls), and the page's sound, errors and
+// breaches of its Content-Security-Policy watched by a script the server
+// puts into index.html (the page has no test hooks), its clock held by
+// Playwright's or, in WebKit, by that script. A test fails if a page it
+// opened reported a breach of the policy.
+import { createHash } from 'node:crypto';
 import { createReadStream, existsSync, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize, resolve } from 'node:path';
@@ -72,9 +75,11 @@ const TYPES = {
 
 // What the server puts first into index.html's head, for every engine: it
 // counts the page's beeps (every tone started through Web Audio), keeps the
-// errors the page throws, and, where the address ends in #sumora-clock=held,
-// holds the page's timers still until a test lets time pass (runFor) or run
-// (resume), as Playwright's clock does where the engine has init scripts.
+// errors the page throws and the reports of what its Content-Security-Policy
+// refused (each also written to the console, where Playwright hears it),
+// and, where the address ends in #sumora-clock=held, holds the page's timers
+// still until a test lets time pass (runFor) or run (resume), as Playwright's
+// clock does where the engine has init scripts.
 function watch() {
   window.beeps = 0;
   if (window.OscillatorNode) {
@@ -87,6 +92,13 @@ function watch() {
   const errors = [];
   addEventListener('error', (event) => errors.push(String(event.error?.stack ?? event.message)));
   addEventListener('unhandledrejection', (event) => errors.push(String(event.reason?.stack ?? event.reason)));
+  const violations = [];
+  addEventListener('securitypolicyviolation', (event) => {
+    const text = `${event.effectiveDirective} refused ${event.blockedURI || 'an inline part'}`
+      + ` (${event.sourceFile || location.href}:${event.lineNumber})`;
+    violations.push(text);
+    console.error(`Content-Security-Policy violation: ${text}`);
+  });
   let clock = null;
   if (/[#&]sumora-clock=held\b/.test(location.hash)) {
     const real = Object.fromEntries(['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval']
@@ -148,14 +160,22 @@ function watch() {
       },
     };
   }
-  window.__sumora = { takeErrors: () => errors.splice(0), clock };
+  window.__sumora = { takeErrors: () => errors.splice(0), takeViolations: () => violations.splice(0), clock };
 }
-const WATCH = `<script>(${watch})();</script>`;
+const WATCH_SCRIPT = `(${watch})();`;
+const WATCH = `<script>${WATCH_SCRIPT}</script>`;
+const VIOLATION = 'Content-Security-Policy violation: ';
+// The script above comes before the page's own policy, which governs only
+// what follows it. The server's policy lets that script in by its hash and,
+// as every policy of a page holds at once, takes nothing from the page's.
+const WATCH_POLICY = `script-src 'self' 'wasm-unsafe-eval' 'sha256-${
+  createHash('sha256').update(WATCH_SCRIPT).digest('base64')}'`;
 
 // A static server of the site, as any static host serves it, with gzip for
 // clients that ask, and the script above in index.html unless `watch` is
-// false. `log` counts the bytes of each response body.
-export async function serveSite(dir = siteDir, port = 0, { watch: watched = true } = {}) {
+// false. `log` counts the bytes of each response body. Every response may be
+// revalidated at each use unless `cacheControl` says otherwise.
+export async function serveSite(dir = siteDir, port = 0, { watch: watched = true, cacheControl = 'no-cache' } = {}) {
   if (!existsSync(join(dir, 'index.html'))) throw new Error(`no site in ${dir}: build it with cmake --build --preset web`);
   const log = [];
   const server = createServer((request, response) => {
@@ -169,8 +189,9 @@ export async function serveSite(dir = siteDir, port = 0, { watch: watched = true
     const html = watched && file === join(dir, 'index.html');
     response.writeHead(200, {
       'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream',
-      'Cache-Control': 'no-cache',
+      'Cache-Control': cacheControl,
       ...(gzip ? { 'Content-Encoding': 'gzip' } : {}),
+      ...(html ? { 'Content-Security-Policy': WATCH_POLICY } : {}),
     });
     let bytes = 0;
     const content = html
@@ -195,18 +216,72 @@ export async function serveSite(dir = siteDir, port = 0, { watch: watched = true
   };
 }
 
+// Every page opened in a browser launched here, with the breaches of the
+// policy it reported (`violations`): Playwright's pages hear them on the
+// console, WebKit's with every answer from the page.
+const pages = new Set();
+
+// WebKit's page hands over its reports with an answer: one asked for.
+async function hearFrom(page) {
+  if (page.settle !== undefined && !page.isClosed()) await page.evaluate(() => 0).catch(() => {});
+}
+
+// After each test of any file: no page it opened (or one opened before, if
+// still open) breached the policy. Only in a test file: a hook outside one
+// would start node's test runner in a script (the monkey checks for itself).
+const inTestFile = process.env.NODE_TEST_CONTEXT !== undefined || /\.test\.mjs$/.test(process.argv[1] ?? '');
+if (inTestFile) {
+  afterEach(async () => {
+    const found = [];
+    for (const page of pages) {
+      await hearFrom(page);
+      found.push(...page.violations.splice(0));
+      if (page.isClosed()) pages.delete(page);
+    }
+    if (found.length > 0) throw new Error(`the page's Content-Security-Policy refused:\n  ${found.join('\n  ')}`);
+  });
+}
+
+// The browser with its contexts' pages watched for breaches, those still
+// unread taken as a context closes.
+function watched(browser) {
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = async (...args) => {
+    const context = await newContext(...args);
+    const own = new Set();
+    const newPage = context.newPage.bind(context);
+    context.newPage = async () => {
+      const page = await newPage();
+      page.violations ??= [];
+      page.on('console', (message) => {
+        if (message.text().startsWith(VIOLATION)) page.violations.push(message.text().slice(VIOLATION.length));
+      });
+      own.add(page);
+      pages.add(page);
+      return page;
+    };
+    const close = context.close.bind(context);
+    context.close = async (...closeArgs) => {
+      for (const page of own) await hearFrom(page);
+      return close(...closeArgs);
+    };
+    return context;
+  };
+  return browser;
+}
+
 // The engine (by default the one in use) as the machine has it, with
 // nothing fetched from elsewhere.
-export function launch(name = engine) {
+export async function launch(name = engine) {
   if (name === 'firefox') {
-    return firefox.launch({ channel: 'moz-firefox', executablePath: process.env.SUMORA_FIREFOX ?? '/usr/bin/firefox-esr' });
+    return watched(await firefox.launch({ channel: 'moz-firefox', executablePath: process.env.SUMORA_FIREFOX ?? '/usr/bin/firefox-esr' }));
   }
-  if (name === 'webkit') return new WebKitBrowser();
-  return chromium.launch({
+  if (name === 'webkit') return watched(new WebKitBrowser());
+  return watched(await chromium.launch({
     executablePath: process.env.SUMORA_CHROMIUM ?? '/usr/bin/chromium',
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
-  });
+  }));
 }
 
 // A fresh context and page on the site, its clock held so that the splash's

@@ -156,6 +156,7 @@ try {
 
   const check = async () => {
     if (page.errors.length > 0) throw new Failure(`the page threw: ${page.errors[0].stack ?? page.errors[0]}`);
+    if (page.violations.length > 0) throw new Failure(`the page's Content-Security-Policy refused ${page.violations[0]}`);
     const seen = await page.evaluate(() => ({
       result: document.getElementById('pEdit').value,
       resultShown: !document.getElementById('pEdit').hidden,

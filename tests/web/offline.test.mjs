@@ -1,11 +1,15 @@
 // After one visit the page works with the network gone, and installs as an
-// app; a new build replaces the old cache.
+// app; a new build replaces the old cache. The service worker answers only
+// its own origin, caches from the network, and leaves alone the caches of a
+// copy of the site under another path of the origin.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
 
 import { launch, serveSite, siteDir, SPLASH_MS, supports } from './harness.mjs';
@@ -14,7 +18,37 @@ let browser;
 before(async () => { browser = await launch(); });
 after(async () => { await browser?.close(); });
 
-const cacheName = (dir) => /const CACHE = '([^']+)'/.exec(readFileSync(join(dir, 'sw.js'), 'utf8'))[1];
+// The build's part of the name of the cache the site's worker fills; the
+// name ends with the worker's scope.
+const cacheName = (dir) => /const CACHE = `(\S+) \$\{SCOPE\}`/.exec(readFileSync(join(dir, 'sw.js'), 'utf8'))[1];
+
+// Until the page's answer, which may be a promise, is true (Playwright's
+// waitForFunction takes a promise for true).
+async function until(page, f, arg) {
+  for (let i = 0; !await page.evaluate(f, arg); i += 1) {
+    if (i === 600) throw new Error(`the page never answered true to ${f}`);
+    await sleep(50);
+  }
+}
+
+// The service worker of the site in `dir` written anew for what it holds.
+const writeWorker = (dir) => execFileSync('cmake', ['-DSITE=' + dir, '-DVERSION=3.0',
+  '-DTEMPLATE=' + fileURLToPath(new URL('../../web/page/sw.js.in', import.meta.url)),
+  '-P', fileURLToPath(new URL('../../web/ServiceWorker.cmake', import.meta.url))]);
+
+// The site in `dir` as the next build: its script changed, its worker anew.
+function rebuild(dir) {
+  writeFileSync(join(dir, 'main.js'), `${readFileSync(join(dir, 'main.js'), 'utf8')}\n`);
+  writeWorker(dir);
+}
+
+// A copy of the built site in a new folder, removed when the test ends.
+function copySite(t) {
+  const copy = mkdtempSync(join(tmpdir(), 'sumora-site-'));
+  t.after(() => rmSync(copy, { recursive: true }));
+  cpSync(siteDir, copy, { recursive: true });
+  return copy;
+}
 
 test('after one visit the page works with its server stopped', async () => {
   const site = await serveSite();
@@ -31,7 +65,7 @@ test('after one visit the page works with its server stopped', async () => {
     return { names, files: (await cache.keys()).map((r) => new URL(r.url).pathname) };
   });
   assert.equal(cached.names.length, 1);
-  assert.equal(cached.names[0], cacheName(siteDir));
+  assert.equal(cached.names[0], `${cacheName(siteDir)} ${site.url}`);
   for (const file of ['/', '/index.html', '/main.js', '/sumora.wasm', '/Curve@2x.png', '/q36.png',
     '/manifest.webmanifest', '/icons/sumora-256.png']) {
     assert.ok(cached.files.includes(file), file);
@@ -63,9 +97,7 @@ test('a new build names a new cache, which replaces the old one', async () => {
   const copy = mkdtempSync(join(tmpdir(), 'sumora-site-'));
   try {
     cpSync(siteDir, copy, { recursive: true });
-    const write = () => execFileSync('cmake', ['-DSITE=' + copy, '-DVERSION=3.0',
-      '-DTEMPLATE=' + fileURLToPath(new URL('../../web/page/sw.js.in', import.meta.url)),
-      '-P', fileURLToPath(new URL('../../web/ServiceWorker.cmake', import.meta.url))]);
+    const write = () => writeWorker(copy);
     write();
     const before = cacheName(copy);
     assert.equal(before, cacheName(siteDir));
@@ -83,10 +115,84 @@ test('a new build names a new cache, which replaces the old one', async () => {
     assert.notEqual(cacheName(copy), before);
     const renewed = await serveSite(copy, old.port);
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
-    await page.waitForFunction((name) => caches.keys().then((names) => names.join() === name), cacheName(copy));
+    await until(page, (name) => caches.keys().then((names) => names.join() === name), `${cacheName(copy)} ${renewed.url}`);
     await renewed.close();
     await context.close();
   } finally {
     rmSync(copy, { recursive: true });
   }
+});
+
+test("another origin's requests go to the network, not to the worker's cache", async (t) => {
+  const other = createServer((request, response) => {
+    response.writeHead(200, { 'Access-Control-Allow-Origin': '*', 'Cache-Control': 'no-store' }).end('from the network');
+  });
+  await new Promise((ready) => other.listen(0, '127.0.0.1', ready));
+  t.after(() => new Promise((done) => other.close(done)));
+  const copy = copySite(t);
+  // A page of the site's origin under its worker, without the page's own
+  // policy, which lets it reach no other origin.
+  writeFileSync(join(copy, 'probe.html'), '<!DOCTYPE html><title>probe</title>');
+  const site = await serveSite(copy);
+  t.after(() => site.close());
+  const context = await browser.newContext();
+  t.after(() => context.close());
+  const page = await context.newPage();
+  await page.goto(site.url);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.goto(`${site.url}probe.html`);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  // A copy in the worker's cache of each address, then each fetched: the
+  // origin's own from the cache, another's from the network.
+  for (const [url, expected] of [[`${site.url}planted.txt`, 'from the cache'],
+    [`http://localhost:${other.address().port}/planted.txt`, 'from the network']]) {
+    const seen = await page.evaluate(async (address) => {
+      const [name] = await caches.keys();
+      await (await caches.open(name)).put(address, new Response('from the cache'));
+      return (await fetch(address)).text();
+    }, url);
+    assert.equal(seen, expected, url);
+  }
+});
+
+test("a new build's worker caches its files from the network, not the build before's from the HTTP cache", async (t) => {
+  const copy = copySite(t);
+  writeWorker(copy);
+  // A host that lets the browser keep every file for an hour.
+  const cacheControl = 'max-age=3600';
+  const old = await serveSite(copy, 0, { cacheControl });
+  const context = await browser.newContext();
+  t.after(() => context.close());
+  const page = await context.newPage();
+  await page.goto(old.url);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await old.close();
+  rebuild(copy);
+  const renewed = await serveSite(copy, old.port, { cacheControl });
+  t.after(() => renewed.close());
+  const name = `${cacheName(copy)} ${renewed.url}`;
+  await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+  await until(page, (n) => caches.keys().then((names) => names.join() === n), name);
+  const cached = await page.evaluate(async (n) => (await (await caches.open(n)).match('main.js')).text(), name);
+  assert.equal(cached, readFileSync(join(copy, 'main.js'), 'utf8'));
+});
+
+test("a copy of the site under another path of the origin keeps its cache when the site's worker starts", async (t) => {
+  // The site at the origin's root, and another build of it under /b/.
+  const root = copySite(t);
+  const inner = join(root, 'b');
+  cpSync(siteDir, inner, { recursive: true });
+  rebuild(inner);
+  const site = await serveSite(root);
+  t.after(() => site.close());
+  const context = await browser.newContext();
+  t.after(() => context.close());
+  const page = await context.newPage();
+  await page.goto(`${site.url}b/`);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.goto(site.url);
+  // The root's worker controls the page once it has cleared its old caches.
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  const names = await page.evaluate(() => caches.keys());
+  assert.deepEqual(names.sort(), [`${cacheName(root)} ${site.url}`, `${cacheName(inner)} ${site.url}b/`].sort());
 });

@@ -42,14 +42,21 @@ const STATES = {
     await page.keyboard.press('Enter');
     await page.keyboard.press('Control+Q');
   },
-  // WebKit's driver still gives the first three a role.
+  // WebKit's driver still gives the first three a role. The styles are set
+  // through the object model: the page's policy refuses style attributes.
   'with buttons added, hidden from assistive tools in each way': async (page) => {
-    await page.evaluate(() => document.getElementById('Ended').insertAdjacentHTML('beforeend', `
+    await page.evaluate(() => {
+      const ended = document.getElementById('Ended');
+      ended.insertAdjacentHTML('beforeend', `
       <button aria-hidden="true">Hidden 1</button>
       <div aria-hidden="true"><button>Hidden 2</button></div>
-      <button style="visibility: hidden">Hidden 3</button>
+      <button>Hidden 3</button>
       <button hidden>Hidden 4</button>
-      <div style="display: none"><button>Hidden 5</button></div>`));
+      <div><button>Hidden 5</button></div>`);
+      const [third, , fifth] = [...ended.children].slice(-3);
+      third.style.visibility = 'hidden';
+      fifth.style.display = 'none';
+    });
   },
 };
 

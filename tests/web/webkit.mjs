@@ -8,7 +8,6 @@
 // run in the page; the clock is the one the test server puts into
 // index.html.
 import { spawn } from 'node:child_process';
-import { readFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import process from 'node:process';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -69,20 +68,24 @@ function plain(value, depth = 0) {
   return Object.fromEntries(Object.entries(value).map(([k, v]) => [k, plain(v, depth + 1)]));
 }
 
-// The script every call runs: the given function with the elements found
-// (or none), answering with its value and the page's new errors. The
-// elements come last and one argument each: WebKit's driver turns element
-// references into elements only at the arguments' top level.
-const RUNNER = `
+// The script a call runs: the given function (its source written into the
+// script, which the driver runs whatever the page's Content-Security-Policy,
+// where an eval in the page would be refused) with the elements found (or
+// none), answering with its value, the page's new errors and the new reports
+// of what its policy refused. The elements come last and one argument each:
+// WebKit's driver turns element references into elements only at the
+// arguments' top level.
+const runner = (source) => `
 const done = arguments[arguments.length - 1];
-const [source, arg, mode, ...elements] = [...arguments].slice(0, -1);
+const [arg, mode, ...elements] = [...arguments].slice(0, -1);
 const plain = ${plain};
+const news = () => ({ errors: window.__sumora?.takeErrors() ?? [], violations: window.__sumora?.takeViolations() ?? [] });
 (async () => {
-  const f = (0, eval)('(' + source + ')');
-  if (mode === 'page') return typeof f === 'function' ? f(arg) : f;
+  const f = (${source});
+  if (mode === 'page') return f(arg);
   return mode === 'all' ? f(elements, arg) : f(elements[0], arg);
-})().then((value) => done({ value: plain(value), errors: window.__sumora?.takeErrors() ?? [] }),
-  (error) => done({ error: String(error?.message ?? error), errors: window.__sumora?.takeErrors() ?? [] }));
+})().then((value) => done({ value: plain(value), ...news() }),
+  (error) => done({ error: String(error?.message ?? error), ...news() }));
 `;
 
 // Of the given elements, those an assistive tool can meet, as Playwright's
@@ -371,6 +374,7 @@ class Page {
     this.contextObject = context;
     this.driver = driver;
     this.errors = [];
+    this.violations = [];
     this.keyboard = new Keyboard(this);
     this.mouse = new Mouse(this);
     this.clock = new Clock(this);
@@ -386,13 +390,15 @@ class Page {
 
   getByRole(role, options) { return new Locator(this, []).getByRole(role, options); }
 
+  // A string is a script of statements, run for what it does.
   call(f, arg, mode, elements = []) {
-    const source = typeof f === 'function' ? f.toString() : `() => (${f})`;
-    return this.driver.executeAsyncScript(RUNNER, source, arg === undefined ? null : arg, mode, ...elements);
+    const source = typeof f === 'function' ? f.toString() : `() => {\n${f}\n}`;
+    return this.driver.executeAsyncScript(runner(source), arg === undefined ? null : arg, mode, ...elements);
   }
 
   settle(answer) {
     this.errors.push(...answer.errors.map((text) => new Error(text)));
+    this.violations.push(...answer.violations);
     if (answer.error !== undefined) throw new Error(answer.error);
     return answer.value;
   }
@@ -429,14 +435,6 @@ class Page {
   // wait for the load event, as Playwright does.
   async loaded() {
     await this.waitForFunction(() => document.readyState === 'complete', null, { timeout: 60000 });
-  }
-
-  async addScriptTag({ path }) {
-    await this.evaluate((text) => {
-      const script = document.createElement('script');
-      script.textContent = text;
-      document.head.append(script);
-    }, readFileSync(path, 'utf8'));
   }
 
   // After a key or a click: the page has handled it and painted, or, where
