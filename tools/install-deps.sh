@@ -66,10 +66,14 @@ fi
 # The web tests' own packages (playwright-core, selenium-webdriver,
 # axe-core), exactly as the lockfile pins them; no browser is downloaded:
 # they drive Debian's chromium, firefox-esr and WebKitGTK.
+# The same for the CycloneDX project's validator of the release's bill of
+# materials (tools/bom).
 if [[ $1 == test ]]; then
-  web_tests=$(dirname "$0")/../tests/web
-  if ! cmp -s "$web_tests/package-lock.json" "$web_tests/node_modules/.installed-lock.json"; then
-    (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error &&
-      cp package-lock.json node_modules/.installed-lock.json)
-  fi
+  for folder in tests/web tools/bom; do
+    folder=$(dirname "$0")/../$folder
+    if ! cmp -s "$folder/package-lock.json" "$folder/node_modules/.installed-lock.json"; then
+      (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error &&
+        cp package-lock.json node_modules/.installed-lock.json)
+    fi
+  done
 fi
