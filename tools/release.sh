@@ -81,9 +81,16 @@ if [[ -z $first ]] && git rev-parse -q --verify "refs/tags/v$version" >/dev/null
     fail "the tag v$version names another commit, $(git rev-parse --short "v$version^{commit}")"
 fi
 
-work=$root/build/release-work
-rm -rf "$work"
-mkdir -p "$work"
+# The two builds stay in build/release-work for a look after a failure; a
+# release from given sets works in a folder of its own.
+if [[ -z $first ]]; then
+  work=$root/build/release-work
+  rm -rf "$work"
+  mkdir -p "$work"
+else
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+fi
 umask 022
 cpack_user=()
 [[ $(id -u) -eq 0 ]] || cpack_user=(fakeroot)  # the zip records its files' owners
