@@ -18,6 +18,7 @@ test_packages=(
   python3                                # the engine grid check against the transcribed steps
   desktop-file-utils appstream           # desktop entry and metainfo validators
   binutils-mingw-w64-x86-64 dpkg-dev     # Windows resource check, Debian package
+  fakeroot                               # tools/release.sh packs under it when not root
   lintian                                # the package against Debian policy
   g++-mingw-w64-x86-64 googletest wine64 # Sumora built for Windows, its tests under Wine
   fonts-wine                             # the faces Windows programs expect (Tahoma), for Wine

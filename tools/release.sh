@@ -14,8 +14,9 @@
 # with uncommitted changes or untracked files is refused. Nothing is tagged,
 # signed or pushed unless asked; the last lines say how.
 #
-#   tools/release.sh [--tag] [--dry-run]
+#   tools/release.sh [--tag] [--dry-run] [-j JOBS]
 #   tools/release.sh --builds FIRST SECOND --out DIR
+# -j          parallel build jobs (the processors there are, unless given)
 # --tag       tags the commit vVERSION (annotated, here only) once the release is made
 # --dry-run   checks the tree and prints what would be made, building nothing
 # --builds    takes two sets already built (each a folder with site/, the .deb and
@@ -29,14 +30,16 @@ cd "$root"
 
 fail() { echo "release: $*" >&2; exit 1; }
 
-tag=0 dry=0 first= second= out=
+usage() { sed -n '/^#   tools\/release.sh \[/,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//' >&2; exit 2; }
+tag=0 dry=0 first= second= out= jobs=$(nproc)
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --tag) tag=1; shift ;;
     --dry-run) dry=1; shift ;;
     --builds) first=$(realpath "$2"); second=$(realpath "$3"); shift 3 ;;
     --out) out=$2; shift 2 ;;
-    *) sed -n '/^#   tools/,/^#   tools.*--out/p' "$0" | sed 's/^# *//' >&2; exit 2 ;;
+    -j) jobs=$2; shift 2 ;;
+    *) usage ;;
   esac
 done
 [[ -z $first || -n $out ]] || fail "--builds needs --out DIR"
@@ -67,7 +70,7 @@ notes=$(awk -v v="$version" '
   /^## / { if (found) exit; if (index($0, "## [" v "]") == 1) found = 1 }
   found' CHANGELOG.md)
 [[ -n ${notes//[[:space:]]/} ]] || fail "CHANGELOG.md has no section \"## [$version]\""
-newest=$(grep -m 1 -oE '^## \[[^]]+\]' CHANGELOG.md | grep -v Unreleased || true)
+newest=$(grep -oE '^## \[[^]]+\]' CHANGELOG.md | grep -vF '[Unreleased]' | head -n 1 || true)
 [[ $newest == "## [$version]" ]] || fail "CHANGELOG.md's newest section is $newest, not [$version]"
 
 dist=${out:-dist/$name}
@@ -95,8 +98,6 @@ umask 022
 cpack_user=()
 [[ $(id -u) -eq 0 ]] || cpack_user=(fakeroot)  # the zip records its files' owners
 
-jobs=$(nproc)
-((jobs <= 8)) || jobs=8
 if [[ -z $first || -z ${SUMORA_QT_WINDOWS:-} ]]; then
   SUMORA_QT_WINDOWS=$(tools/build-qt-windows.sh | tail -n 1)
   export SUMORA_QT_WINDOWS

@@ -6,7 +6,8 @@
 #   (check_bill.py);
 # - sha256sum -c passes in the folder, over every file in it;
 # - the site archive, unpacked into another folder, passes the page's
-#   offline test in Chromium;
+#   offline test in Chromium, and works offline served from a folder deep
+#   inside what a server serves (site_in_folder.mjs);
 # - a second set of builds that differs in one byte leaves no release
 #   folder (needs the two sets the release was made from);
 # - the command refuses a tree with changes, staged or not, or untracked
@@ -34,6 +35,7 @@ tar -C "$work/www/some/folder" -xzf "$release"/*-site.tar.gz
 site=$(echo "$work"/www/some/folder/*-site)
 [[ -f $site/index.html ]] || fail "the site archive has no index.html in its one folder"
 (cd "$root/tests/web" && SUMORA_SITE=$site SUMORA_ENGINE=chromium node --test --test-concurrency=1 offline.test.mjs)
+node "$root/tests/packaging/site_in_folder.mjs" "$work/www" "some/folder/${site##*/}"
 
 echo "-- a set of builds that differs writes no release"
 cp -rL "$second" "$work/other"
