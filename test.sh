@@ -208,10 +208,10 @@ stage_reproduce() {
     export SUMORA_QT_WINDOWS
     build windows
     # The installer and zip as the Windows stage makes them, unless it made
-    # them from this very Sumora.exe.
+    # them from this very Sumora.exe since the commit whose time they record.
     local zip
     zip=$(compgen -G 'build/windows/packages/Sumora-*-win64.zip' || true)
-    [[ -n $zip && $zip -nt build/windows/ui/Sumora.exe ]] ||
+    [[ -n $zip && $zip -nt build/windows/ui/Sumora.exe && $(stat -c %Y "$zip") -ge $(git log -1 --format=%ct) ]] ||
       cpack --config build/windows/CPackConfig.cmake -B build/windows/packages >/dev/null
   fi
   local again=build/reproduce
