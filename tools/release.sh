@@ -84,6 +84,10 @@ if [[ -z $first ]] && git rev-parse -q --verify "refs/tags/v$version" >/dev/null
     fail "the tag v$version names another commit, $(git rev-parse --short "v$version^{commit}")"
 fi
 
+# What the builds and the bill's validator need (test.sh has installed it
+# before a release from given sets).
+[[ -n $first ]] || tools/install-deps.sh test
+
 # The two builds stay in build/release-work for a look after a failure; a
 # release from given sets works in a folder of its own.
 if [[ -z $first ]]; then
