@@ -84,7 +84,7 @@ side_finish() {
 
 # --- Stages: one function each, and one line each for --list ----------------
 
-stages=(native sanitize monkey web fuzz windows reproduce)
+stages=(native sanitize monkey web fuzz windows reproduce release)
 declare -A about=(
   [native]="the program and every suite, optimised: engine, calculator, windows, packages, end to end, Orca, Wayland"
   [sanitize]="the same suites again under AddressSanitizer and UBSan"
@@ -93,6 +93,7 @@ declare -A about=(
   [fuzz]="the engine's, the calculator's and its number text's libFuzzer targets, side by side (SUMORA_FUZZ_SECONDS)"
   [windows]="Sumora.exe against a static Qt, its tests, installer, zip and monkey under Wine (SUMORA_SKIP_WINDOWS=1 skips)"
   [reproduce]="the site, the Debian package and the Windows files built again elsewhere, compared byte for byte"
+  [release]="tools/release.sh from the reproduce stage's two builds: bill of materials, checksums, site archive offline, refusals"
 )
 
 stage_native() {
@@ -220,10 +221,10 @@ stage_reproduce() {
     export SUMORA_QT_WINDOWS
     build windows
     # The installer and zip as the Windows stage makes them, unless it made
-    # them from this very Sumora.exe.
+    # them from this very Sumora.exe since the commit whose time they record.
     local zip
     zip=$(compgen -G 'build/windows/packages/Sumora-*-win64.zip' || true)
-    [[ -n $zip && $zip -nt build/windows/ui/Sumora.exe ]] ||
+    [[ -n $zip && $zip -nt build/windows/ui/Sumora.exe && $(stat -c %Y "$zip") -ge $(git log -1 --format=%ct) ]] ||
       cpack --config build/windows/CPackConfig.cmake -B build/windows/packages >/dev/null
   fi
   local again=build/reproduce
@@ -257,6 +258,31 @@ stage_reproduce() {
       "${compare[@]}" "$package" "$again/win64/packages/${package##*/}"
     done
   fi
+}
+
+stage_release() {
+  # A release folder as tools/release.sh makes it, from the two sets of
+  # builds the reproduce stage compared rather than from two more builds
+  # (it runs that stage first if this run did not), and its checks:
+  # tests/packaging/check_release.sh. tools/release.sh itself makes the two
+  # builds from copies of the commit's source.
+  if [[ ${SUMORA_SKIP_WINDOWS:-} == 1 ]]; then
+    echo "SKIPPED: SUMORA_SKIP_WINDOWS=1: a release holds the Windows files"
+    return
+  fi
+  [[ " ${chosen[*]} " == *" reproduce "* ]] || stage_reproduce
+  SUMORA_QT_WINDOWS=$(qt_windows)
+  export SUMORA_QT_WINDOWS
+  local sets=build/release-check
+  rm -rf "$sets"
+  mkdir -p "$sets/first" "$sets/second"
+  ln -s "$PWD/build/web/site" "$sets/first/site"
+  ln -s "$PWD/build/reproduce/web-site/site" "$sets/second/site"
+  ln -s "$PWD"/build/reproduce/release-deb/*.deb "$PWD"/build/windows/packages/Sumora-*-win64.{exe,zip} "$sets/first/"
+  ln -s "$PWD"/build/reproduce/debian/packages/*.deb "$PWD"/build/reproduce/win64/packages/Sumora-*-win64.{exe,zip} \
+    "$sets/second/"
+  tools/release.sh --builds "$sets/first" "$sets/second" --out "$sets/release"
+  tests/packaging/check_release.sh "$sets/release" "$sets/first" "$sets/second"
 }
 
 # --- The run ---------------------------------------------------------------
@@ -303,7 +329,7 @@ fi
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 
 for stage in "${chosen[@]}"; do
-  [[ $stage == windows || $stage == reproduce ]] && { start_qt_windows; break; }
+  [[ $stage == windows || $stage == reproduce || $stage == release ]] && { start_qt_windows; break; }
 done
 
 # Busy share of the cores this run may use (its CPU affinity, as taskset

@@ -8,7 +8,9 @@
 # The result is cached under ~/.cache (XDG_CACHE_HOME), in a folder keyed by
 # the source version, the compiler and the configure options; a second run
 # finds it there in a moment. The prefix also holds, in licenses/, the licence
-# texts of Qt and of the code it bundles. The last line printed is the prefix.
+# texts of Qt and of the code it bundles, and in components.json the same
+# facts for the release's bill of materials (tools/qt_licences.py). The last
+# line printed is the prefix.
 #
 # Usage: tools/build-qt-windows.sh [-j JOBS] [--cached]
 # --cached builds nothing: it prints the prefix if the cache holds it, and
@@ -84,7 +86,7 @@ key=$(printf '%s\n' "$version" "$compiler_id" "${configure_options[@]}" "$logica
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/sumora/qt-windows
 prefix=$cache/$qt_version-$key
 
-if [[ -f $prefix/.complete ]]; then
+if [[ -f $prefix/.complete && -f $prefix/components.json ]]; then
   echo "$prefix"
   exit 0
 fi
@@ -146,7 +148,8 @@ cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
 cmake --install "$work/build" >/dev/null
 # A static link carries Qt into every copy of Sumora.exe: its licences and
 # where its source is go with it.
-python3 "$root/tools/qt_licences.py" "$work/src" "$version" "$prefix/licenses"
+python3 "$root/tools/qt_licences.py" "$work/src" "$version" "$prefix/licenses" \
+  --record "$prefix/components.json" "${patches[@]}"
 printf '%s\n' "$version" "$compiler_id" "${configure_options[@]}" >"$prefix/.complete"
 echo "-- built in $((SECONDS - start)) s"
 echo "$prefix"

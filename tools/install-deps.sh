@@ -18,6 +18,7 @@ test_packages=(
   python3                                # the engine grid check against the transcribed steps
   desktop-file-utils appstream           # desktop entry and metainfo validators
   binutils-mingw-w64-x86-64 dpkg-dev     # Windows resource check, Debian package
+  fakeroot                               # tools/release.sh packs under it when not root
   lintian                                # the package against Debian policy
   g++-mingw-w64-x86-64 googletest wine64 # Sumora built for Windows, its tests under Wine
   fonts-wine                             # the faces Windows programs expect (Tahoma), for Wine
@@ -66,10 +67,14 @@ fi
 # The web tests' own packages (playwright-core, selenium-webdriver,
 # axe-core), exactly as the lockfile pins them; no browser is downloaded:
 # they drive Debian's chromium, firefox-esr and WebKitGTK.
+# The same for the CycloneDX project's validator of the release's bill of
+# materials (tools/bom).
 if [[ $1 == test ]]; then
-  web_tests=$(dirname "$0")/../tests/web
-  if ! cmp -s "$web_tests/package-lock.json" "$web_tests/node_modules/.installed-lock.json"; then
-    (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error &&
-      cp package-lock.json node_modules/.installed-lock.json)
-  fi
+  for folder in tests/web tools/bom; do
+    folder=$(dirname "$0")/../$folder
+    if ! cmp -s "$folder/package-lock.json" "$folder/node_modules/.installed-lock.json"; then
+      (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error &&
+        cp package-lock.json node_modules/.installed-lock.json)
+    fi
+  done
 fi

@@ -5,7 +5,12 @@ Sumora.exe links Qt and the third-party code Qt carries statically, so its
 packages ship Qt's own licences, one file naming every bundled component with
 its copyright and licence text, and where the exact source can be had.
 
-Usage: qt_licences.py QT_SOURCE_TREE DEBIAN_VERSION OUT_DIR
+With --record it also writes, for the release's bill of materials, the same
+facts in a form tools read: the Debian source version, the patches applied
+to it, and each bundled component's name, version and SPDX licence as Qt's
+attribution files give them.
+
+Usage: qt_licences.py QT_SOURCE_TREE DEBIAN_VERSION OUT_DIR [--record FILE PATCH...]
 """
 import json
 import pathlib
@@ -38,7 +43,18 @@ def components(source: pathlib.Path):
                 yield entry, [path.parent / name for name in files if name]
 
 
-def main(source_dir: str, debian_version: str, out_dir: str) -> None:
+def record(source: pathlib.Path, debian_version: str, patches: list[str], path: pathlib.Path) -> None:
+    keys = ["Id", "Name", "Version", "LicenseId", "License", "Copyright", "QtUsage", "Homepage",
+            "DownloadLocation"]
+    entries = [{key: entry[key].strip() for key in keys if isinstance(entry.get(key), str)}
+               for entry, _ in components(source)]
+    path.write_text(json.dumps({"debian_source": "qt6-base", "debian_version": debian_version,
+                                "upstream_version": debian_version.split("+")[0],
+                                "patches": patches, "components": entries}, indent=1) + "\n",
+                    encoding="utf-8")
+
+
+def main(source_dir: str, debian_version: str, out_dir: str, *rest: str) -> None:
     source = pathlib.Path(source_dir)
     out = pathlib.Path(out_dir)
     out.mkdir(parents=True, exist_ok=True)
@@ -74,7 +90,11 @@ def main(source_dir: str, debian_version: str, out_dir: str) -> None:
         encoding="utf-8")
 
 
+    if rest:
+        record(source, debian_version, list(rest[2:]), pathlib.Path(rest[1]))
+
+
 if __name__ == "__main__":
-    if len(sys.argv) != 4:
+    if len(sys.argv) < 4 or (len(sys.argv) > 4 and (sys.argv[4] != "--record" or len(sys.argv) < 6)):
         sys.exit(__doc__)
     main(*sys.argv[1:])

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# A release folder as tools/release.sh makes it, and the release command's
+# refusals:
+# - the bill of materials validates with the CycloneDX library's strict
+#   validator, and covers every file of the Windows zip and the .deb
+#   (check_bill.py);
+# - sha256sum -c passes in the folder, over every file in it;
+# - the site archive, unpacked into another folder, passes the page's
+#   offline test in Chromium, and works offline served from a folder deep
+#   inside what a server serves (site_in_folder.mjs);
+# - a second set of builds that differs in one byte leaves no release
+#   folder (needs the two sets the release was made from);
+# - the command refuses a tree with changes, staged or not, or untracked
+#   files, and accepts the same tree committed.
+#   check_release.sh RELEASE_DIR FIRST_SET SECOND_SET
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd -P)
+release=$(realpath "$1") first=$2 second=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+echo "-- the bill of materials"
+node "$root/tools/bom/validate.mjs" "$release"/*.cdx.json
+python3 "$root/tests/packaging/check_bill.py" "$release"
+
+echo "-- SHA256SUMS"
+(cd "$release" && sha256sum --strict -c SHA256SUMS)
+diff <(cd "$release" && ls | grep -vx SHA256SUMS) <(awk '{print $2}' "$release/SHA256SUMS" | LC_ALL=C sort) ||
+  fail "SHA256SUMS does not list every file of the release (< only in the folder, > only in SHA256SUMS)"
+
+echo "-- the site archive, unpacked elsewhere, offline in Chromium"
+mkdir -p "$work/www/some/folder"
+tar -C "$work/www/some/folder" -xzf "$release"/*-site.tar.gz
+site=$(echo "$work"/www/some/folder/*-site)
+[[ -f $site/index.html ]] || fail "the site archive has no index.html in its one folder"
+(cd "$root/tests/web" && SUMORA_SITE=$site SUMORA_ENGINE=chromium node --test --test-concurrency=1 offline.test.mjs)
+node "$root/tests/packaging/site_in_folder.mjs" "$work/www" "some/folder/${site##*/}"
+
+echo "-- a set of builds that differs writes no release"
+cp -rL "$second" "$work/other"
+printf ' ' >>"$work/other/site/index.html"
+if "$root/tools/release.sh" --builds "$first" "$work/other" --out "$work/out/release" >"$work/differ.log" 2>&1; then
+  cat "$work/differ.log"; fail "release.sh made a release from two sets that differ"
+fi
+grep -q 'FAIL: .*differ' "$work/differ.log" || { cat "$work/differ.log"; fail "release.sh failed, but not for the difference"; }
+[[ ! -e $work/out ]] || fail "release.sh wrote $(ls "$work/out") although the builds differ"
+
+echo "-- a tree with changes is refused"
+# A repository of its own holding the tree as committed (or, in a run with
+# local changes, as it is), so that nothing here touches this checkout.
+clone=$work/clone
+mkdir "$clone"
+tree=$(git -C "$root" stash create)
+git -C "$root" archive "${tree:-HEAD}" | tar -x -C "$clone"
+g() { git -C "$clone" -c user.name=test -c user.email=test@sumora.invalid "$@"; }
+g init -q && g add -A && g commit -q -m tree
+dry() { (cd "$clone" && tools/release.sh --dry-run) >"$work/dry.log" 2>&1; }
+dry || { cat "$work/dry.log"; fail "release.sh refused a clean tree"; }
+grep -q "git tag -s v[0-9.]* $(g rev-parse HEAD)" "$work/dry.log" || { cat "$work/dry.log"; fail "no tagging command named"; }
+while IFS='|' read -r what change undo; do
+  (cd "$clone" && eval "$change")
+  if dry; then fail "release.sh accepted a tree with $what"; fi
+  grep -q 'uncommitted changes or untracked files' "$work/dry.log" || { cat "$work/dry.log"; fail "$what: not refused as a changed tree"; }
+  (cd "$clone" && eval "$undo")
+  dry || { cat "$work/dry.log"; fail "release.sh refused the tree once $what was undone"; }
+  echo "refused: $what"
+done <<'EOF'
+a changed file|echo >>README.md|git checkout -q README.md
+a staged change|echo >>CHANGELOG.md && git add CHANGELOG.md|git reset -q --hard
+an untracked file|touch notes.txt|rm notes.txt
+a deleted file|rm LICENSE|git checkout -q LICENSE
+EOF
+[[ ! -e $clone/dist ]] || fail "release.sh --dry-run wrote $clone/dist"
+echo "the release in $release passes"
