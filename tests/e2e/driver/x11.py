@@ -272,7 +272,10 @@ def close_window(wid):
     protocols, delete = connection.intern_atom("WM_PROTOCOLS"), connection.intern_atom("WM_DELETE_WINDOW")
     event = protocol.event.ClientMessage(window=x_win, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
     x_win.send_event(event, event_mask=X.NoEventMask)
-    connection.flush()
+    # A round trip, not flush(): python-xlib's flush may return before it has
+    # written anything (it tries the socket once, without waiting), and the
+    # driver's process ends right after, taking the request with it.
+    connection.sync()
 
 
 _pings = 0
