@@ -15,7 +15,8 @@
 function(sumora_delay_load target)
   find_program(SUMORA_DLLTOOL NAMES x86_64-w64-mingw32-dlltool dlltool REQUIRED)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/delay-import)
-  file(MAKE_DIRECTORY ${dir})
+  set(made ${dir}/made)  # each configure makes them anew here
+  file(MAKE_DIRECTORY ${made})
   foreach(dll IN LISTS ARGN)
     find_library(import_${dll} NAMES lib${dll}.a REQUIRED NO_CACHE)
     execute_process(COMMAND ${CMAKE_NM} --defined-only ${import_${dll}}
@@ -35,10 +36,12 @@ function(sumora_delay_load target)
     if(exports STREQUAL "")
       message(FATAL_ERROR "${import_${dll}} names no function to delay-load")
     endif()
-    file(WRITE ${dir}/${dll}.def "LIBRARY ${dll}.dll\nEXPORTS\n${exports}")
-    execute_process(COMMAND ${SUMORA_DLLTOOL} --input-def ${dir}/${dll}.def --dllname ${dll}.dll
-        --output-delaylib ${dir}/lib${dll}.a
-      WORKING_DIRECTORY ${dir} COMMAND_ERROR_IS_FATAL ANY)
+    file(WRITE ${made}/${dll}.def "LIBRARY ${dll}.dll\nEXPORTS\n${exports}")
+    # Names relative to the folder: dlltool makes the library's symbol names
+    # from them, and the program would carry the build folder's name.
+    execute_process(COMMAND ${SUMORA_DLLTOOL} --input-def ${dll}.def --dllname ${dll}.dll
+        --output-delaylib lib${dll}.a
+      WORKING_DIRECTORY ${made} COMMAND_ERROR_IS_FATAL ANY)
     # A few import libraries also hold constants (shell32's interface ids,
     # ws2_32's in6addr_any): their objects go into the new library as they are.
     execute_process(COMMAND ${CMAKE_NM} -A --defined-only ${import_${dll}}
@@ -47,12 +50,15 @@ function(sumora_delay_load target)
     list(TRANSFORM constants REPLACE "^[^:]+:([^:]+):.*" "\\1")
     list(REMOVE_DUPLICATES constants)
     if(constants)
-      file(MAKE_DIRECTORY ${dir}/${dll}-objects)
+      file(MAKE_DIRECTORY ${made}/${dll}-objects)
       execute_process(COMMAND ${CMAKE_AR} x ${import_${dll}} ${constants}
-        WORKING_DIRECTORY ${dir}/${dll}-objects COMMAND_ERROR_IS_FATAL ANY)
-      list(TRANSFORM constants PREPEND ${dir}/${dll}-objects/)
-      execute_process(COMMAND ${CMAKE_AR} rs ${dir}/lib${dll}.a ${constants} COMMAND_ERROR_IS_FATAL ANY)
+        WORKING_DIRECTORY ${made}/${dll}-objects COMMAND_ERROR_IS_FATAL ANY)
+      list(TRANSFORM constants PREPEND ${made}/${dll}-objects/)
+      execute_process(COMMAND ${CMAKE_AR} rs ${made}/lib${dll}.a ${constants} COMMAND_ERROR_IS_FATAL ANY)
     endif()
+    # Relinked when a library changes, and only then.
+    file(COPY_FILE ${made}/lib${dll}.a ${dir}/lib${dll}.a ONLY_IF_DIFFERENT)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${dir}/lib${dll}.a)
   endforeach()
   target_link_directories(${target} BEFORE PRIVATE ${dir})
 endfunction()
