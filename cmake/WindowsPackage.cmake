@@ -34,6 +34,16 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt)
 # staged files; the installed files take the time of the install.
 file(READ "${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in" template)
 string(REPLACE "; CPack install script" "Target amd64-unicode\nSetDateSave off\n; CPack install script" template "${template}")
+# No options page: the template's offers to add the program to PATH (its
+# bin folder, which this layout has not) and to make a desktop icon do
+# nothing unless CPACK_NSIS_MODIFY_PATH is on, and a windowed calculator
+# wants neither. The Start-menu entry is the way in.
+set(options_page "  Page custom InstallOptionsPage\n")
+string(FIND "${template}" "${options_page}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "CMake's NSIS template has no \"${options_page}\": see what its options page became")
+endif()
+string(REPLACE "${options_page}" "" template "${template}")
 file(WRITE "${PROJECT_BINARY_DIR}/nsis/NSIS.template.in" "${template}")
 set(CPACK_MODULE_PATH "${PROJECT_BINARY_DIR}/nsis")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")

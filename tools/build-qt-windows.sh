@@ -72,6 +72,14 @@ configure_options=(
   -feature-testlib -feature-accessibility
 )
 
+# Hardened as Sumora itself (the top CMakeLists.txt): guarded stacks and
+# checked string and memory calls. With MinGW-w64 both need libssp at link
+# time, which the compiler driver adds when it sees the stack option there;
+# the executable flags given here replace the toolchain's -static, so they
+# repeat it.
+hardening_flags="-fstack-protector-strong -D_FORTIFY_SOURCE=2"
+hardening_link_flags="-fstack-protector-strong"
+
 # Qt's objects name no folder of this machine: Qt believes itself installed
 # at a fixed prefix (the static Sumora.exe carries it) and sees its source and
 # build folders under /qt, so that Sumora.exe is the same wherever Qt was
@@ -80,7 +88,8 @@ logical_prefix=/sumora/qt-windows
 path_map=/qt
 
 compiler_id=$("$cxx" --version | head -n 1)
-key=$(printf '%s\n' "$version" "$compiler_id" "${configure_options[@]}" "$logical_prefix" "$path_map" |
+key=$(printf '%s\n' "$version" "$compiler_id" "${configure_options[@]}" "$logical_prefix" "$path_map" \
+  "$hardening_flags" "$hardening_link_flags" |
   cat - "$toolchain" |
   sha256sum | cut -c1-12)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/sumora/qt-windows
@@ -136,8 +145,10 @@ mkdir "$work/build"
 (cd "$work/build" && "$work/src/configure" -prefix "$logical_prefix" -extprefix "$prefix" -qt-host-path /usr \
   "${configure_options[@]}" -- \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_C_FLAGS="-ffile-prefix-map=$work=$path_map" \
-  -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$work=$path_map" \
+  -DCMAKE_C_FLAGS="-ffile-prefix-map=$work=$path_map $hardening_flags" \
+  -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$work=$path_map $hardening_flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="-static $hardening_link_flags" \
+  -DCMAKE_SHARED_LINKER_FLAGS="$hardening_link_flags" \
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) >"$work/configure.log" 2>&1 ||
   { tail -n 40 "$work/configure.log" >&2; fail "configure failed"; }
 
@@ -146,10 +157,12 @@ start=$SECONDS
 cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
   { grep -E -m 20 'error|Error' "$work/build.log" >&2; tail -n 20 "$work/build.log" >&2; fail "build failed"; }
 cmake --install "$work/build" >/dev/null
+x86_64-w64-mingw32-nm "$prefix/lib/libQt6Core.a" 2>/dev/null | grep -q ' U __stack_chk_fail$' ||
+  fail "Qt's objects call no stack check: the hardening flags did not reach them"
 # A static link carries Qt into every copy of Sumora.exe: its licences and
 # where its source is go with it.
 python3 "$root/tools/qt_licences.py" "$work/src" "$version" "$prefix/licenses" \
   --record "$prefix/components.json" "${patches[@]}"
-printf '%s\n' "$version" "$compiler_id" "${configure_options[@]}" >"$prefix/.complete"
+printf '%s\n' "$version" "$compiler_id" "${configure_options[@]}" "$hardening_flags" >"$prefix/.complete"
 echo "-- built in $((SECONDS - start)) s"
 echo "$prefix"

@@ -20,6 +20,7 @@ test_packages=(
   binutils-mingw-w64-x86-64 dpkg-dev     # Windows resource check, Debian package
   fakeroot                               # tools/release.sh packs under it when not root
   lintian                                # the package against Debian policy
+  devscripts                             # hardening-check on the packaged program
   g++-mingw-w64-x86-64 googletest wine64 # Sumora built for Windows, its tests under Wine
   fonts-wine                             # the faces Windows programs expect (Tahoma), for Wine
   ninja-build patch xz-utils             # the static Qt for Windows, built from Debian's source

@@ -31,7 +31,7 @@ export WINEPREFIX=$work/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="msc
 fail() {
   echo "FAIL: $*"
   echo "the program printed:"
-  grep -vE '^[0-9a-f]{4}:(Call|Ret|trace:relay)' "$work/stderr" 2>/dev/null | head -c 2000 || true
+  grep -vE '^[0-9a-f]{4}:(Call|Ret|trace:relay|trace:file|warn:file)' "$work/stderr" 2>/dev/null | head -c 2000 || true
   exit 1
 }
 
@@ -83,7 +83,7 @@ beeps() { grep -cE 'Call user32\.MessageBeep\(0+\)' "$work/stderr" || true; }
 use_calculator() {
   : >"$work/stderr"
   local start=$SECONDS
-  WINEDEBUG=-all,+relay "$@" 2>"$work/stderr" &
+  WINEDEBUG=-all,+relay${trace_channels:-} "$@" 2>"$work/stderr" &
   pid=$!
 
   window_of splash --wait 60 --while-running "$pid" >/dev/null ||
@@ -207,7 +207,29 @@ case $mode in
     for file in LICENSE.txt README.txt licenses/Qt/LGPL-3.0-only.txt licenses/Qt/SOURCE.txt resources/q36.png; do
       [[ -f $(dirname "$program")/$file ]] || fail "the zip lacks $file beside Sumora.exe"
     done
-    use_calculator wine64 "$program"
+    # DLLs planted beside the program, as a download may leave them in a
+    # Downloads folder: real DLLs, which the loader would take if it looked
+    # there. Wine's +file trace records every file the program opens.
+    planted=(dwmapi.dll UxTheme.dll DWrite.dll WINMM.dll)
+    for dll in "${planted[@]}"; do
+      cp "$WINEPREFIX/drive_c/windows/system32/${dll,,}" "$(dirname "$program")/$dll"
+    done
+    trace_channels=,+file use_calculator wine64 "$program"
+    # The trace names the program's folder as Windows does (C:\users\...),
+    # with each backslash doubled.
+    beside=$(dirname "${program#"$WINEPREFIX/drive_c/"}" | sed 's|/|\\\\|g')'\\'
+    grep -qiF "${beside}resources\\\\q36.png" "$work/stderr" ||
+      fail "the +file trace does not show the program reading its own pictures"
+    for dll in "${planted[@]}"; do
+      ! grep -qiF "$beside$dll" "$work/stderr" ||
+        fail "the program looked for $dll in its own folder: $(grep -iF -m 3 "$beside$dll" "$work/stderr")"
+    done
+    echo "DLLs planted beside the program (${planted[*]}) are left untouched"
+    # Qt's build prefix names a folder on the current drive that any user may
+    # create; the program's Qt paths are relative to it.
+    ! grep -qiF 'sumora\\qt-windows' "$work/stderr" ||
+      fail "the program opens files under Qt's build prefix: $(grep -iF -m 3 'sumora\\qt-windows' "$work/stderr")"
+    echo "nothing read under Qt's build prefix (\sumora\qt-windows)"
     ;;
   installer)
     new_prefix

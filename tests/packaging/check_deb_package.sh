@@ -2,10 +2,12 @@
 # cpack makes a Debian package that holds the program, its pictures, its
 # desktop entry, metainfo, icons, manual page, changelog and copyright,
 # declares its library dependencies, and that lintian accepts without an
-# error or warning (info and pedantic tags are printed).
+# error or warning (info and pedantic tags are printed), and whose program
+# hardening-check finds hardened.
 set -euo pipefail
 build=$1
 version=$2
+compiler=$3    # the one that built the program
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >/dev/null
@@ -24,5 +26,16 @@ done
 depends=$(dpkg-deb --field "$deb" Depends)
 grep -q libqt6widgets6 <<<"$depends" || { echo "Depends lacks Qt: $depends"; exit 1; }
 [[ $(dpkg-deb --field "$deb" Version) == "$version" ]] || { echo "package version is not $version"; exit 1; }
+# The packaged program as Debian's hardening-check sees it: any "no" fails.
+# Control-flow protection is asked for only where the C library's start
+# files carry it: the linker marks a program IBT and SHSTK only when every
+# object it links is, and Debian 12's Scrt1.o and crti.o are not, whatever
+# flags the program's own objects have.
+dpkg-deb -x "$deb" "$out/root"
+hardening_options=()
+readelf -n "$("$compiler" -print-file-name=Scrt1.o)" | grep -q 'x86 feature: IBT, SHSTK' ||
+  hardening_options+=(--nocfprotection)
+hardening-check "${hardening_options[@]}" "$out/root/usr/bin/sumora" ||
+  { echo "hardening-check: the packaged program lacks a protection"; exit 1; }
 lintian --fail-on error,warning --display-info --pedantic "$deb" 2> >(grep -v 'root privileges' >&2)
 echo "package $(basename "$deb") is complete; Depends: $depends"

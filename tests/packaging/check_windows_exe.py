@@ -2,9 +2,12 @@
 """Reads the identity back from a built Sumora.exe: the version resource, the
 manifest and the icon group, as Windows' Explorer and loader see them.
 
-Usage: check_windows_exe.py Sumora.exe VERSION    (major.minor, as the build declares it)
+Usage: check_windows_exe.py Sumora.exe VERSION FILE_VERSION NM
+VERSION as major.minor, FILE_VERSION with all four parts, as the build declares
+them; NM the MinGW-w64 nm, which reads the symbols.
 """
 import re
+import subprocess
 import sys
 
 import pefile
@@ -45,7 +48,7 @@ def icon_images(pe):
     return sorted(images)
 
 
-def main(path, version, file_version_text):
+def main(path, version, file_version_text, nm):
     """version: major.minor ("3.0"); file_version_text: all four parts ("3.0.0.0")."""
     pe = pefile.PE(path)
     failures = []
@@ -97,24 +100,33 @@ def main(path, version, file_version_text):
            sorted([(16, 8), (32, 8), (48, 8), (16, 32), (32, 32), (48, 32), (256, 32)]))
     expect("icon images stored", len(list(resources(pe, RT_ICON))), 7)
 
-    # Nothing beyond Windows' own libraries.
+    # The loader resolves what a program imports directly before its first
+    # instruction, looking in the program's own folder first: only kernel32
+    # and msvcrt, which Windows takes from the system folder as known DLLs,
+    # and API sets, which are no files. Every other DLL is delay-loaded, once
+    # the entry point has narrowed the search to the system folder.
     imports = sorted(entry.dll.decode().lower() for entry in pe.DIRECTORY_ENTRY_IMPORT)
-    allowed = re.compile(r"(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comdlg32|imm32|"
-                         r"winmm|ws2_32|uxtheme|dwmapi|version|netapi32|userenv|uuid|shlwapi|"
-                         r"setupapi|shcore|d2d1|d3d11|d3d9|dxgi|dwrite|msvcrt|authz|mpr|wtsapi32|"
-                         r"api-ms-win-[a-z0-9-]+)\.dll")
+    allowed = re.compile(r"(kernel32|msvcrt|api-ms-win-[a-z0-9-]+)\.dll")
     foreign = [name for name in imports if not allowed.fullmatch(name)]
     if foreign:
-        failures.append(f"needs DLLs that Windows does not bring: {foreign}")
+        failures.append(f"imports DLLs the loader would look for beside the program: {foreign}")
+
+    # Guarded stacks and checked memory calls (-fstack-protector-strong,
+    # -D_FORTIFY_SOURCE=2): the canary and the handlers their checks call.
+    symbols = set(subprocess.run([nm, "--defined-only", path], capture_output=True, text=True,
+                                 check=True).stdout.split())
+    for symbol in ["__stack_chk_guard", "__stack_chk_fail", "__chk_fail", "__memcpy_chk"]:
+        if symbol not in symbols:
+            failures.append(f"no {symbol}: built without stack protection or fortify")
 
     if failures:
         print("\n".join(failures))
         sys.exit(1)
     print(f"{path}: version {strings['FileVersion']}, manifest, {len(icon_images(pe))} icon images; "
-          f"imports only {', '.join(imports)}")
+          f"imports only {', '.join(imports)}; stack protection and fortify")
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         sys.exit(__doc__)
-    main(sys.argv[1], sys.argv[2], sys.argv[3])
+    main(*sys.argv[1:])
