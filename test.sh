@@ -89,7 +89,7 @@ declare -A about=(
   [native]="the program and every suite, optimised: engine, calculator, windows, packages, end to end, Orca, Wayland"
   [sanitize]="the same suites again under AddressSanitizer and UBSan"
   [monkey]="random use of the sanitizer build, a fixed seed and one from the clock (SUMORA_MONKEY_SECONDS)"
-  [web]="WebAssembly under node, the page's suites and monkeys in Chromium, Firefox and WebKit (engines may follow: web firefox)"
+  [web]="WebAssembly under node, the page's suites and monkeys in Chromium, Firefox and WebKit, Orca on it in the first two (engines may follow: web firefox)"
   [fuzz]="the engine's, the calculator's and its number text's libFuzzer targets, side by side (SUMORA_FUZZ_SECONDS)"
   [windows]="Sumora.exe against a static Qt, its tests, installer, zip and monkey under Wine (SUMORA_SKIP_WINDOWS=1 skips)"
   [reproduce]="the site, the Debian package and the Windows files built again elsewhere, compared byte for byte"
@@ -139,6 +139,14 @@ stage_web() {  # [ENGINE...]
       tests/web env SUMORA_ENGINE="$engine" node --test --test-concurrency=1
   done
   side_finish
+  # What the Orca screen reader says on the page, keys only, in each engine
+  # it reads (one after the other: Orca runs once per user unless unshare
+  # gives each its own process namespace).
+  for engine in "${engines[@]}"; do
+    [[ $engine == webkit ]] && continue
+    echo "-- Orca on the page in $engine; again alone: tests/e2e/page_screen_reader.sh $engine"
+    tests/e2e/page_screen_reader.sh "$engine" build/web/site
+  done
   # A seeded monkey in each engine (SUMORA_WEB_MONKEY_SECONDS, 30 s by
   # default), the engines side by side, one seed after the other.
   local seconds=${SUMORA_WEB_MONKEY_SECONDS:-30} failed=0

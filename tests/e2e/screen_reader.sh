@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # What the Orca screen reader says while a person uses Sumora by keyboard.
-# Runs inside e2e.sh's X server, window manager and D-Bus session. Orca's
-# debug file records every phrase it speaks ("SPEECH OUTPUT: '...'"); it is
-# read once Orca has stopped, since Orca writes it in blocks.
+# Runs inside e2e.sh's X server, window manager and D-Bus session; Orca is
+# started as orca.sh says, and what it said is read from its debug file.
 #   screen_reader.sh path/to/sumora PLACES      (PLACES: control_places's output)
 set -euo pipefail
 binary=$1
@@ -13,25 +12,16 @@ work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Orca runs once per user: a second one refuses to start, and --replace
-# kills every other of the user's (pgrep -u). Runs that may overlap (two
-# checkouts, tests side by side) take turns; the lock goes with this script.
-exec {lock}>"${TMPDIR:-/tmp}/sumora-orca-$(id -u).lock"
-flock "$lock"
-
-# No speech synthesiser: Orca logs what it would say. Its attempt to start
-# speech-dispatcher fails at once instead of waiting for an audio device.
-SPEECHD_CMD=/bin/false SPEECHD_ADDRESS="unix_socket:$work/no-speech-dispatcher" \
-  orca --replace --user-prefs="$work/prefs" --debug-file="$work/orca.log" >"$work/orca.out" 2>&1 {lock}>&- &
-orca_pid=$!
-driver on-bus orca || fail "Orca did not come onto the accessibility bus: $(tail -n 5 "$work/orca.out")"
+# shellcheck source=tests/e2e/orca.sh
+source "$here/orca.sh"
+start_orca "$work"
 sleep 1
 
 # With a screen reader listening, Qt's AT-SPI bridge and libdbus keep a few
 # hundred bytes past exit; in a sanitizer build that would fail the run on
 # leaks that are not the program's, so leak checking is left to the other
 # runs here.
-ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$binary" 2>"$work/stderr" {lock}>&- &
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$binary" 2>"$work/stderr" {orca_lock}>&- &
 pid=$!
 window=$(driver window calculator --pid "$pid" --wait 8) || fail "no calculator window"
 driver activate "$window"
@@ -54,7 +44,7 @@ driver key ctrl+q
 driver wait-end "$pid" || fail "Ctrl+Q did not end the program"
 wait "$pid" || fail "the program ended with exit code $?: $(head -c 3000 "$work/stderr")"
 kill -TERM "$orca_pid"
-{ wait "$orca_pid"; } 2>/dev/null || true
+{ wait "$orca_job"; } 2>/dev/null || true
 
 # What Orca said after each key, in order: a key's echo ("return ") starts
 # a stretch that runs to the next key's echo.

@@ -1,0 +1,139 @@
+#!/usr/bin/python3
+"""The page used by keyboard alone while Orca listens, and what Orca said
+checked key by key. Run by page_screen_reader.sh once the page and Orca are
+up; it stops Orca itself before reading its log.
+    page_screen_reader.py ENGINE ORCA_LOG ORCA_PID"""
+import os
+import re
+import signal
+import sys
+import time
+
+import driver
+
+# Each step: the keys pressed (xdotool's names) or a text typed, what it
+# shows, and the phrases Orca must say in that step, in that order (exact,
+# or "re:" and a pattern). Orca is in browse mode on the page's buttons and
+# switches to focus mode in a field by itself; Insert is its modifier. F
+# comes before the Information window: once that window has come and gone,
+# Orca's copy of Chromium's tree holds the test group's old parent, and its
+# arrows in browse mode find nothing there.
+STEPS = [
+    ([], "the focus on the test group once the splash has gone",
+     ["Test Statistic panel.", "Z.", "not selected radio button"]),
+    (["space"], "Z chosen: the focus in its field", ["Value of the test statistic entry."]),
+    ("1.96", "typed", []),
+    (["Return"], "the result", ["p .0500, two-tailed"]),
+    (["ctrl+a"], "the field's text selected", []),
+    (["BackSpace"], "the text gone", []),
+    (["Return"], "the message box's text", ["Enter a Z value."]),
+    (["Escape"], "the message box closed: back in the field (Firefox says nothing)", []),
+    (["shift+Tab"], "the Information picture", ["Information push button."]),
+    (["shift+Tab"], "Clear", ["Clear push button."]),
+    (["shift+Tab"], "Calculate", ["Calculate push button."]),
+    (["shift+Tab"], "the test group, Z chosen", ["Z.", "selected radio button"]),
+    (["Down"], "t, in browse mode", ["t.", "not selected radio button"]),
+    (["Down"], "F", ["F.", "not selected radio button"]),
+    (["space"], "F chosen: the focus in its first field", ["Numerator degrees of freedom entry."]),
+    (["Tab"], "F's second field", ["Denominator degrees of freedom entry."]),
+    (["Tab"], "the test group, F chosen", ["F.", "selected radio button"]),
+    (["Tab"], "Calculate", ["Calculate push button."]),
+    (["Tab"], "Clear", ["Clear push button."]),
+    (["Tab"], "the Information picture", ["Information push button."]),
+    (["Return"], "the Information window open: its text", ["dialog", "re:^Information entry Sumora"]),
+    (["Insert+a"], "browse mode in its text (Orca's command: what it says belongs to the step before)", []),
+    (["Up"], "the title bar above: the window's title and close button",
+     ["Information.", "Close Information push button."]),
+    (["shift+Tab"], "out of the window, back to the field", ["Value of the test statistic entry."]),
+    (["Tab"], "into the window again: its name and its close button",
+     ["Information dialog", "Close Information push button."]),
+    (["space"], "the window closed: the focus back on the picture", ["Information push button."]),
+]
+
+# The key Orca logs for each press, modifiers aside; a typed text's are its
+# characters. A key with Insert is Orca's own command, which starts no step:
+# Orca logs its press from Firefox but not always from Chromium.
+MODIFIERS = {"Shift_L", "Shift_R", "Control_L", "Control_R", "Alt_L", "Alt_R", "Super_L"}
+ORCA_MODIFIER = "Insert"
+KEYSYMS = {"shift+Tab": "ISO_Left_Tab"}
+
+
+def presses(step_keys):
+    if isinstance(step_keys, str):
+        return list(step_keys)
+    return [KEYSYMS.get(k, k.split("+")[-1]) for k in step_keys if not k.startswith(ORCA_MODIFIER + "+")]
+
+
+def drive():
+    for keys, _, _ in STEPS:
+        if isinstance(keys, str):
+            driver.type_text(keys, 100)
+            time.sleep(0.5)
+        elif keys:
+            driver.key(*keys)
+        time.sleep(1.5 if keys else 0)  # time to be spoken
+
+
+def heard(log):
+    """What Orca said between key presses: [(key, [phrases])], the first
+    entry (key None) what it said before any key."""
+    stretches, command = [(None, [])], False
+    # A phrase's line may end in its voice's settings.
+    for pressed, phrase in re.findall(r"^vvvvv PROCESS ATSPI_KEY_PRESSED_EVENT: '(.*?)' \(\d+\) vvvvv$|"
+                                      r"^.*?SPEECH OUTPUT: '(.*?)'(?: ?\{.*| voice=.*)?$", log, re.M):
+        if pressed == ORCA_MODIFIER:
+            command = True
+        elif pressed and pressed not in MODIFIERS:
+            if not command:
+                stretches.append((pressed, []))
+            command = False
+        elif phrase:
+            stretches[-1][1].append(phrase)
+    return stretches
+
+
+def said(phrase, expected):
+    return re.search(expected[3:], phrase) if expected.startswith("re:") else phrase == expected
+
+
+def check(engine, stretches):
+    wanted = [key for keys, _, _ in STEPS for key in presses(keys)]
+    got = [key for key, _ in stretches[1:]]
+    if got != wanted:
+        sys.exit(f"FAIL: {engine}: Orca heard the keys {got}, not {wanted}")
+    at = 0
+    for keys, what, expected in STEPS:
+        at += len(presses(keys))
+        if keys and not presses(keys):
+            continue  # Orca's own command: what it says is in the step before
+        phrases = stretches[at][1]
+        position = 0
+        for phrase in expected:
+            found = next((i for i in range(position, len(phrases)) if said(phrases[i], phrase)), None)
+            if found is None:
+                sys.exit(f"FAIL: {engine}: after {keys or 'the start'} ({what}) Orca did not say {phrase!r}; "
+                         f"it said: {phrases}")
+            position = found + 1
+        print(f"{' '.join(keys) if isinstance(keys, list) else keys or 'start':>9}: {' | '.join(phrases)}")
+
+
+def main(engine, log_path, orca_pid):
+    drive()
+    try:
+        os.kill(orca_pid, 0)
+    except ProcessLookupError:
+        sys.exit(f"FAIL: {engine}: Orca ended during the run (another Orca started with --replace kills it)")
+    # Orca first, while the page is still there: with the browser gone its
+    # shutdown fails, and it kills itself before its log's last block is
+    # written.
+    os.kill(orca_pid, signal.SIGTERM)
+    driver.wait_end(orca_pid, timeout=15)
+    with open(log_path, errors="replace") as log:
+        text = log.read()
+    if "ORCA: Shutdown complete" not in text:
+        sys.exit(f"FAIL: {engine}: Orca did not shut down cleanly, and its log's last block is lost")
+    check(engine, heard(text))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], sys.argv[2], int(sys.argv[3]))
