@@ -1,40 +1,55 @@
 // The web page's cost, measured in Debian's headless Chromium:
 //   node bench/web_page.mjs [rounds]    (after cmake --build --preset web)
-// - the bytes of a first visit: every file of the site as the server sends
-//   it with gzip (the service worker fetches them all on the first visit);
+// - the bytes of a first visit on a 1x and on a 2x screen: each file the
+//   browser fetches (the page's requests and the service worker's), as the
+//   server sends it with gzip, counted once;
 // - the time from navigation to the splash painted (first contentful paint),
 //   as a ratio against a page with one picture, alternating in one browser;
 // - the time from Calculate to the result shown: the handler alone, and up
 //   to the next painted frame.
-import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, relative } from 'node:path';
+import { join } from 'node:path';
 import process from 'node:process';
-import { gzipSync } from 'node:zlib';
 
 import { launch, serveSite, siteDir } from '../tests/web/harness.mjs';
 
 const rounds = Number(process.argv[2] ?? 15);
-const BUDGET = 150 * 1024;
+// What a first visit reached on a 2x screen (1x: 74.7 KB), with a little
+// room; a file that grows past it shows as OVER.
+const BUDGET = 91 * 1024;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-function files(dir) {
-  return readdirSync(dir).flatMap((name) => {
-    const path = join(dir, name);
-    return statSync(path).isDirectory() ? files(path) : [path];
-  });
-}
+const browser = await launch();
 
-// 1. Bytes.
-let total = 0;
-const sizes = files(siteDir).map((path) => {
-  const gz = gzipSync(readFileSync(path), { level: 9 }).length;
-  total += gz;
-  return [relative(siteDir, path), statSync(path).size, gz];
-}).sort((a, b) => b[2] - a[2]);
-console.log('First visit, every file of the site gzipped:');
-for (const [name, size, gz] of sizes) console.log(`  ${name.padEnd(24)} ${String(size).padStart(7)} B  ${String(gz).padStart(6)} B gzipped`);
-console.log(`  total ${(total / 1024).toFixed(1)} KB gzipped (budget ${BUDGET / 1024} KB: ${total <= BUDGET ? 'within' : 'OVER'})`);
+// 1. Bytes: a first visit, waited on until the service worker has kept what
+// the page asked it to (no request for half a second).
+async function firstVisit(scale) {
+  const site = await serveSite(undefined, 0, { watch: false });
+  const context = await browser.newContext({ deviceScaleFactor: scale });
+  const page = await context.newPage();
+  await page.goto(site.url);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  for (let count = -1; count !== site.log.length;) {
+    count = site.log.length;
+    await new Promise((wait) => setTimeout(wait, 500));
+  }
+  await context.close();
+  await site.close();
+  const bytes = new Map();
+  for (const { path, bytes: sent } of site.log) bytes.set(path, Math.max(sent, bytes.get(path) ?? 0));
+  return bytes;
+}
+const visits = [[1, await firstVisit(1)], [2, await firstVisit(2)]];
+const paths = [...new Set(visits.flatMap(([, bytes]) => [...bytes.keys()]))]
+  .sort((a, b) => Math.max(...visits.map(([, v]) => v.get(b) ?? 0)) - Math.max(...visits.map(([, v]) => v.get(a) ?? 0)));
+console.log('First visit, each file fetched, gzipped:       1x       2x');
+for (const path of paths) {
+  console.log(`  ${path.padEnd(40)} ${visits.map(([, v]) => String(v.get(path) ?? '-').padStart(8)).join(' ')}`);
+}
+const totals = visits.map(([, v]) => [...v.values()].reduce((sum, n) => sum + n, 0));
+console.log(`  total ${visits.map(([scale], i) => `${scale}x ${(totals[i] / 1024).toFixed(1)} KB`).join(', ')} ` +
+  `(budget ${BUDGET / 1024} KB: ${Math.max(...totals) <= BUDGET ? 'within' : 'OVER'})`);
 
 // 2. Navigation to the splash painted, against a page with one picture.
 const reference = mkdtempSync(join(tmpdir(), 'sumora-reference-'));
@@ -45,7 +60,6 @@ writeFileSync(join(reference, 'index.html'),
 // The site as a visitor gets it: without the tests' watching script.
 const sumora = await serveSite(undefined, 0, { watch: false });
 const plain = await serveSite(reference, 0, { watch: false });
-const browser = await launch();
 const firstPaint = async (url) => {
   const context = await browser.newContext({ serviceWorkers: 'block' });
   const page = await context.newPage();

@@ -5,7 +5,10 @@ icon: hicolor PNGs and an SVG in resources/icons/, and the Windows icon
 
 Needs Debian's python3-pil and fonts-dejavu-core (system Python: the
 pictures are drawn once and committed, the build only copies them).
+The PNGs are then recompressed losslessly (same pixels, a quarter smaller)
+with Debian's zopfli before they are committed:
     tools/draw_pictures.py
+    for f in resources/*.png resources/icons/*.png; do zopflipng -y -m "$f" "$f"; done
 """
 import io
 import math

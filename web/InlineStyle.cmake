@@ -8,5 +8,8 @@ string(FIND "${page}" "${link}" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "${PAGE} has no ${link} to replace")
 endif()
+# Without its comments: a fifth of the bytes, all parsed before the first
+# paint.
+string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/\n?" "" style "${style}")
 string(REPLACE "${link}" "<style>\n${style}</style>" page "${page}")
 file(WRITE "${PAGE}" "${page}")

@@ -66,8 +66,7 @@ test('after one visit the page works with its server stopped', async () => {
   });
   assert.equal(cached.names.length, 1);
   assert.equal(cached.names[0], `${cacheName(siteDir)} ${site.url}`);
-  for (const file of ['/', '/index.html', '/main.js', '/sumora.wasm', '/Curve@2x.png', '/q36.png',
-    '/manifest.webmanifest', '/icons/sumora-256.png']) {
+  for (const file of ['/', '/index.html', '/main.js', '/sumora.wasm', '/manifest.webmanifest', '/icons/sumora-32.png']) {
     assert.ok(cached.files.includes(file), file);
   }
 
@@ -195,4 +194,66 @@ test("a copy of the site under another path of the origin keeps its cache when t
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
   const names = await page.evaluate(() => caches.keys());
   assert.deepEqual(names.sort(), [`${cacheName(root)} ${site.url}`, `${cacheName(inner)} ${site.url}b/`].sort());
+});
+
+// Waits until the site's cache holds every picture the page shows.
+async function picturesCached(page, cache) {
+  for (let tries = 0; tries < 100; tries += 1) {
+    const cached = await page.evaluate(async (name) => {
+      if (!(await caches.has(name))) return false;
+      const cache = await caches.open(name);
+      const sources = [...document.images].map((image) => image.currentSrc);
+      return sources.length > 0 && (await Promise.all(sources.map((source) => cache.match(source)))).every(Boolean);
+    }, cache);
+    if (cached) return;
+    await new Promise((wait) => setTimeout(wait, 100));
+  }
+  assert.fail('the pictures the page shows were never cached');
+}
+
+test('a screen fetches and keeps the pictures of its density only, and shows them offline', async () => {
+  for (const [scale, own, other] of [[1, /^\/[^/@]+\.png$/, /@2x\.png$/], [2, /@2x\.png$/, /^\/[^/@]+(?<!@2x)\.png$/]]) {
+    const site = await serveSite();
+    const context = await browser.newContext({ deviceScaleFactor: scale });
+    const page = await context.newPage();
+    await page.goto(site.url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cache = `${cacheName(siteDir)} ${site.url}`;
+    await picturesCached(page, cache);
+    const files = await page.evaluate(async (name) => (await (await caches.open(name)).keys())
+      .map((request) => new URL(request.url).pathname), cache);
+    const pictures = files.filter((file) => file.endsWith('.png') && !file.startsWith('/icons/'));
+    assert.deepEqual(pictures.filter((file) => !own.test(file)), [], `${scale}x`);
+    for (const name of ['Curve', 'SumoraSmTitle', 'SumoraTitle', 'q36']) {
+      assert.ok(pictures.some((file) => file.startsWith(`/${name}`)), `${scale}x: ${name}`);
+    }
+    // Neither the other density nor the icons for installing were fetched.
+    const fetched = site.log.map((entry) => entry.path);
+    assert.deepEqual(fetched.filter((path) => other.test(path) || /sumora-(16|48|256)\.png|\.svg$/.test(path)), [], `${scale}x`);
+
+    await site.close();
+    if (supports('network')) await context.setOffline(true);
+    await page.reload();
+    const shown = await page.evaluate(() => Promise.all([...document.images].map((image) =>
+      image.decode().then(() => new URL(image.currentSrc).pathname, () => `not shown: ${image.currentSrc}`))));
+    assert.equal(shown.length, 5);
+    for (const source of shown) assert.ok(own.test(source), `${scale}x: ${source}`);
+    await context.close();
+  }
+});
+
+test('an icon fetched for installing the page is kept for offline use', async () => {
+  const site = await serveSite();
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(site.url);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload();
+  const kept = await page.evaluate(async (name) => {
+    const response = await fetch('icons/sumora-256.png');
+    return response.ok && (await (await caches.open(name)).match('icons/sumora-256.png')) !== undefined;
+  }, `${cacheName(siteDir)} ${site.url}`);
+  assert.equal(kept, true);
+  await site.close();
+  await context.close();
 });

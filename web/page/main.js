@@ -47,4 +47,12 @@ program.start(sumora.load('sumora.wasm', view), () => {
 
 if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
   navigator.serviceWorker.register('sw.js').catch(() => {});
+  // The service worker keeps the pictures at this screen's density, as the
+  // browser chose them from each srcset, once they are loaded; a new worker
+  // that takes over is told again.
+  const loaded = new Promise((done) => (document.readyState === 'complete' ? done() : addEventListener('load', done, { once: true })));
+  const keepPictures = () => loaded.then(() => navigator.serviceWorker.ready).then((registration) =>
+    registration.active?.postMessage({ keep: [...document.images].map((image) => image.currentSrc).filter(Boolean) }));
+  keepPictures();
+  navigator.serviceWorker.addEventListener('controllerchange', keepPictures);
 }
