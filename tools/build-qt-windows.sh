@@ -157,7 +157,9 @@ start=$SECONDS
 cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
   { grep -E -m 20 'error|Error' "$work/build.log" >&2; tail -n 20 "$work/build.log" >&2; fail "build failed"; }
 cmake --install "$work/build" >/dev/null
-x86_64-w64-mingw32-nm "$prefix/lib/libQt6Core.a" 2>/dev/null | grep -q ' U __stack_chk_fail$' ||
+# grep reads all of nm's output: with -q it would stop at the first match,
+# and nm's broken pipe would fail the pipeline.
+x86_64-w64-mingw32-nm "$prefix/lib/libQt6Core.a" 2>/dev/null | grep ' U __stack_chk_fail$' >/dev/null ||
   fail "Qt's objects call no stack check: the hardening flags did not reach them"
 # A static link carries Qt into every copy of Sumora.exe: its licences and
 # where its source is go with it.

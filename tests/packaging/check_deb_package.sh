@@ -33,7 +33,7 @@ grep -q libqt6widgets6 <<<"$depends" || { echo "Depends lacks Qt: $depends"; exi
 # flags the program's own objects have.
 dpkg-deb -x "$deb" "$out/root"
 hardening_options=()
-readelf -n "$("$compiler" -print-file-name=Scrt1.o)" | grep -q 'x86 feature: IBT, SHSTK' ||
+readelf -n "$("$compiler" -print-file-name=Scrt1.o)" | grep 'x86 feature: IBT, SHSTK' >/dev/null ||
   hardening_options+=(--nocfprotection)
 hardening-check "${hardening_options[@]}" "$out/root/usr/bin/sumora" ||
   { echo "hardening-check: the packaged program lacks a protection"; exit 1; }
