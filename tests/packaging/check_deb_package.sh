@@ -35,6 +35,9 @@ dpkg-deb -x "$deb" "$out/root"
 hardening_options=()
 readelf -n "$("$compiler" -print-file-name=Scrt1.o)" | grep 'x86 feature: IBT, SHSTK' >/dev/null ||
   hardening_options+=(--nocfprotection)
+# Fortify works through the optimiser: the sanitizer build, unoptimised (and
+# whose AddressSanitizer checks those calls itself), has no fortified calls.
+grep -qx 'CMAKE_BUILD_TYPE:STRING=Debug' "$build/CMakeCache.txt" && hardening_options+=(--nofortify)
 hardening-check "${hardening_options[@]}" "$out/root/usr/bin/sumora" ||
   { echo "hardening-check: the packaged program lacks a protection"; exit 1; }
 lintian --fail-on error,warning --display-info --pedantic "$deb" 2> >(grep -v 'root privileges' >&2)
