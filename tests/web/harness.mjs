@@ -197,6 +197,9 @@ export async function serveSite(dir = siteDir, port = 0, { watch: watched = true
     const content = html
       ? Readable.from([readFileSync(file, 'utf8').replace('<head>', `<head>\n  ${WATCH}`)])
       : createReadStream(file);
+    // A file gone meanwhile (a test's copy of the site removed while the
+    // worker still fetches from it) ends that response, not the test run.
+    content.on('error', () => response.destroy());
     const body = gzip ? content.pipe(createGzip({ level: 9 })) : content;
     body.on('data', (chunk) => { bytes += chunk.length; });
     body.on('end', () => log.push({ path, bytes }));

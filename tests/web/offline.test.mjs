@@ -211,10 +211,12 @@ async function picturesCached(page, cache) {
   assert.fail('the pictures the page shows were never cached');
 }
 
-test('a screen fetches and keeps the pictures of its density only, and shows them offline', async () => {
+test('a screen fetches and keeps the pictures of its density only, and shows them offline', async (t) => {
   for (const [scale, own, other] of [[1, /^\/[^/@]+\.png$/, /@2x\.png$/], [2, /@2x\.png$/, /^\/[^/@]+(?<!@2x)\.png$/]]) {
     const site = await serveSite();
+    t.after(() => site.close());
     const context = await browser.newContext({ deviceScaleFactor: scale });
+    t.after(() => context.close());
     const page = await context.newPage();
     await page.goto(site.url);
     await page.evaluate(() => navigator.serviceWorker.ready);
@@ -238,22 +240,20 @@ test('a screen fetches and keeps the pictures of its density only, and shows the
       image.decode().then(() => new URL(image.currentSrc).pathname, () => `not shown: ${image.currentSrc}`))));
     assert.equal(shown.length, 5);
     for (const source of shown) assert.ok(own.test(source), `${scale}x: ${source}`);
-    await context.close();
   }
 });
 
-test('an icon fetched for installing the page is kept for offline use', async () => {
+test('an icon fetched for installing the page is kept for offline use', async (t) => {
   const site = await serveSite();
+  t.after(() => site.close());
   const context = await browser.newContext();
+  t.after(() => context.close());
   const page = await context.newPage();
   await page.goto(site.url);
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.reload();
-  const kept = await page.evaluate(async (name) => {
-    const response = await fetch('icons/sumora-256.png');
-    return response.ok && (await (await caches.open(name)).match('icons/sumora-256.png')) !== undefined;
-  }, `${cacheName(siteDir)} ${site.url}`);
-  assert.equal(kept, true);
-  await site.close();
-  await context.close();
+  assert.equal(await page.evaluate(async () => (await fetch('icons/sumora-256.png')).ok), true);
+  // The worker keeps it once the browser has it: not before the fetch ends.
+  await until(page, async (name) => (await (await caches.open(name)).match('icons/sumora-256.png')) !== undefined,
+    `${cacheName(siteDir)} ${site.url}`);
 });
