@@ -26,7 +26,7 @@ build() {  # PRESET [cmake-configure-arguments...]
   cmake --build --preset "$preset" -j "$jobs"
 }
 
-# The static Qt for Windows, built once and cached under ~/.cache (about 30
+# The static Qt for Windows, built once and cached under ~/.cache (a few
 # minutes on two cores). A run that will need it and finds no cache starts it
 # at once in the background at the lowest priority, so that it takes only
 # the cycles the earlier stages leave idle; the Windows stage waits for it.
