@@ -8,7 +8,7 @@ import { createReadStream, existsSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize } from 'node:path';
 
-import { launch, SPLASH_MS } from '../web/harness.mjs';
+import { launch, reloadAndCalculateZ } from '../web/harness.mjs';
 
 const [root, folder] = process.argv.slice(2);
 if (!root || !folder) throw new Error('usage: node site_in_folder.mjs SERVED_ROOT PATH_OF_THE_SITE_UNDER_IT');
@@ -44,12 +44,7 @@ try {
   for (const socket of sockets) socket.destroy();
   await new Promise((done) => server.close(done));
   await context.setOffline(true);
-  await page.reload();
-  await page.locator('#MainWnd').waitFor({ timeout: SPLASH_MS + 5000 });
-  await page.getByRole('radio', { name: 'Z', exact: true }).click();
-  await page.keyboard.type('1.96');
-  await page.keyboard.press('Enter');
-  assert.equal(await page.locator('#pEdit').inputValue(), '.0500');
+  assert.equal(await reloadAndCalculateZ(page), '.0500');
   await context.close();
   console.log(`the site works offline from ${url}`);
 } finally {

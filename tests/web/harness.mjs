@@ -323,6 +323,17 @@ export const beeps = (page) => page.evaluate(() => window.beeps);
 export const value = (page, id) => page.locator(`#${id}`).inputValue();
 export const shown = (page, id) => page.locator(`#${id}`).isVisible();
 
+// The page reloaded (offline, where a test has cut it off) until the
+// calculator shows, then a Z of 1.96 calculated. Returns the result.
+export async function reloadAndCalculateZ(page) {
+  await page.reload();
+  await page.locator('#MainWnd').waitFor({ timeout: SPLASH_MS + 5000 });
+  await page.getByRole('radio', { name: 'Z', exact: true }).click();
+  await page.keyboard.type('1.96');
+  await page.keyboard.press('Enter');
+  return value(page, 'pEdit');
+}
+
 // The session the screens, the accessibility checks and the README's
 // screenshot share: t, 10 degrees of freedom, 2.228, Calculate. Returns the
 // result (".0500").

@@ -12,7 +12,7 @@ import { after, before, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
 
-import { launch, serveSite, siteDir, SPLASH_MS, supports } from './harness.mjs';
+import { launch, reloadAndCalculateZ, serveSite, siteDir, supports } from './harness.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -74,12 +74,7 @@ test('after one visit the page works with its server stopped', async () => {
   // can, the network is cut as well.
   await site.close();
   if (supports('network')) await context.setOffline(true);
-  await page.reload();
-  await page.locator('#MainWnd').waitFor({ timeout: SPLASH_MS + 5000 });
-  await page.getByRole('radio', { name: 'Z', exact: true }).click();
-  await page.keyboard.type('1.96');
-  await page.keyboard.press('Enter');
-  assert.equal(await page.locator('#pEdit').inputValue(), '.0500');
+  assert.equal(await reloadAndCalculateZ(page), '.0500');
   await context.close();
 });
 
