@@ -5,10 +5,11 @@
 set -euo pipefail
 
 run_packages=(cmake g++ make qt6-base-dev fonts-dejavu-core)
-# The site: the engine and calculator for WebAssembly, and node to write the
-# page at build time.
+# The site: the engine and calculator for WebAssembly (binaryen's wasm-opt,
+# which clang runs on each module it links), and node to write the page at
+# build time.
 web_packages=(cmake clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
-  python3)
+  binaryen python3)
 test_packages=(
   "${run_packages[@]}"
   libgtest-dev libbenchmark-dev          # unit tests, benchmarks
