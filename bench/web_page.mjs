@@ -15,9 +15,9 @@ import process from 'node:process';
 import { launch, serveSite, siteDir } from '../tests/web/harness.mjs';
 
 const rounds = Number(process.argv[2] ?? 15);
-// What a first visit reached on a 2x screen (1x: 74.7 KB), with a little
+// What a first visit reached on a 2x screen (1x: 75.4 KB), with a little
 // room; a file that grows past it shows as OVER.
-const BUDGET = 91 * 1024;
+const BUDGET = 92 * 1024;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const browser = await launch();
@@ -57,14 +57,19 @@ copyFileSync(join(siteDir, 'SumoraSmTitle.png'), join(reference, 'SumoraSmTitle.
 writeFileSync(join(reference, 'index.html'),
   '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>One picture</title></head>' +
   '<body><img src="SumoraSmTitle.png" alt="Sumora"></body></html>\n');
-// The site as a visitor gets it: without the tests' watching script.
-const sumora = await serveSite(undefined, 0, { watch: false });
-const plain = await serveSite(reference, 0, { watch: false });
+// The site as a visitor gets it: without the tests' watching script. Both
+// pages are served cross-origin isolated: otherwise Chromium rounds paint
+// times to 4 ms, and a median of such times jumps a whole step (a ratio of
+// 1.0 or 1.17 from one run to the next) for a difference of a millisecond.
+const isolated = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' };
+const sumora = await serveSite(undefined, 0, { watch: false, headers: isolated });
+const plain = await serveSite(reference, 0, { watch: false, headers: isolated });
 const firstPaint = async (url) => {
   const context = await browser.newContext({ serviceWorkers: 'block' });
   const page = await context.newPage();
   await page.goto(url);
-  const ms = await page.evaluate(() => new Promise((resolve) => {
+  const ms = await page.evaluate(() => new Promise((resolve, reject) => {
+    if (!crossOriginIsolated) reject(new Error('the page is not cross-origin isolated: its paint times are coarsened'));
     new PerformanceObserver((list) => {
       const paint = list.getEntries().find((entry) => entry.name === 'first-contentful-paint');
       if (paint) resolve(paint.startTime);

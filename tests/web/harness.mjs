@@ -175,7 +175,7 @@ const WATCH_POLICY = `script-src 'self' 'wasm-unsafe-eval' 'sha256-${
 // clients that ask, and the script above in index.html unless `watch` is
 // false. `log` counts the bytes of each response body. Every response may be
 // revalidated at each use unless `cacheControl` says otherwise.
-export async function serveSite(dir = siteDir, port = 0, { watch: watched = true, cacheControl = 'no-cache' } = {}) {
+export async function serveSite(dir = siteDir, port = 0, { watch: watched = true, cacheControl = 'no-cache', headers = {} } = {}) {
   if (!existsSync(join(dir, 'index.html'))) throw new Error(`no site in ${dir}: build it with cmake --build --preset web`);
   const log = [];
   const server = createServer((request, response) => {
@@ -192,6 +192,7 @@ export async function serveSite(dir = siteDir, port = 0, { watch: watched = true
       'Cache-Control': cacheControl,
       ...(gzip ? { 'Content-Encoding': 'gzip' } : {}),
       ...(html ? { 'Content-Security-Policy': WATCH_POLICY } : {}),
+      ...headers,
     });
     let bytes = 0;
     const content = html
