@@ -4,7 +4,8 @@
 //   browser fetches (the page's requests and the service worker's), as the
 //   server sends it with gzip, counted once;
 // - the time from navigation to the splash painted (first contentful paint),
-//   as a ratio against a page with one picture, alternating in one browser;
+//   as a ratio against a page with one picture, alternating in one browser,
+//   with the range that 95 % of resamples of the rounds give;
 // - the time from Calculate to the result shown: the handler alone, and up
 //   to the next painted frame.
 import { copyFileSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -14,7 +15,10 @@ import process from 'node:process';
 
 import { launch, serveSite, siteDir } from '../tests/web/harness.mjs';
 
-const rounds = Number(process.argv[2] ?? 15);
+// A paint waits for the next frame, at a moment that falls anywhere in the
+// frame's 16.7 ms: a median of 41 rounds may say anything from 1.01 to 1.17
+// for a ratio of 1.09, one of 101 from 1.03 to 1.15.
+const rounds = Number(process.argv[2] ?? 101);
 // What a first visit reached on a 2x screen (1x: 75.4 KB), with a little
 // room; a file that grows past it shows as OVER.
 const BUDGET = 92 * 1024;
@@ -83,8 +87,19 @@ for (let i = 0; i < rounds; i += 1) {
   times.sumora.push(await firstPaint(sumora.url));
   times.plain.push(await firstPaint(plain.url));
 }
+// The ratio's spread: the same ratio of medians over rounds drawn again with
+// replacement (a bootstrap), from a fixed seed so that it reads the same
+// for the same times.
+let seed = 1;
+const draw = (values) => values.map(() => {
+  seed = (seed * 48271) % 2147483647;
+  return values[seed % values.length];
+});
+const resampled = Array.from({ length: 2000 }, () => median(draw(times.sumora)) / median(draw(times.plain)))
+  .sort((a, b) => a - b);
 console.log(`Navigation to the splash painted: ${median(times.sumora).toFixed(1)} ms, a page with one picture ` +
-  `${median(times.plain).toFixed(1)} ms (medians of ${rounds}): ratio ${(median(times.sumora) / median(times.plain)).toFixed(2)}`);
+  `${median(times.plain).toFixed(1)} ms (medians of ${rounds}): ratio ${(median(times.sumora) / median(times.plain)).toFixed(2)} ` +
+  `(${resampled[50].toFixed(2)} to ${resampled[1949].toFixed(2)})`);
 
 // 3. Calculate to the result shown.
 const context = await browser.newContext();
