@@ -176,7 +176,10 @@ const WATCH_POLICY = `script-src 'self' 'wasm-unsafe-eval' 'sha256-${
 // false. `log` counts the bytes of each response body. Every response may be
 // revalidated at each use unless `cacheControl` says otherwise.
 export async function serveSite(dir = siteDir, port = 0, { watch: watched = true, cacheControl = 'no-cache', headers = {} } = {}) {
-  if (!existsSync(join(dir, 'index.html'))) throw new Error(`no site in ${dir}: build it with cmake --build --preset web`);
+  // Any other folder may hold a site further down (a release unpacked deep
+  // inside what a host serves).
+  if (dir === siteDir && !existsSync(join(dir, 'index.html'))) throw new Error(`no site in ${dir}: build it with cmake --build --preset web`);
+  if (!existsSync(dir)) throw new Error(`no folder ${dir} to serve`);
   const log = [];
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);

@@ -50,6 +50,17 @@ function copySite(t) {
   return copy;
 }
 
+// A new context's page at `url` once the site's worker there is ready; the
+// context closes when the test ends.
+async function visit(t, url, contextOptions) {
+  const context = await browser.newContext(contextOptions);
+  t.after(() => context.close());
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  return { context, page };
+}
+
 test('after one visit the page works with its server stopped', async () => {
   const site = await serveSite();
   const context = await browser.newContext();
@@ -129,11 +140,7 @@ test("another origin's requests go to the network, not to the worker's cache", a
   writeFileSync(join(copy, 'probe.html'), '<!DOCTYPE html><title>probe</title>');
   const site = await serveSite(copy);
   t.after(() => site.close());
-  const context = await browser.newContext();
-  t.after(() => context.close());
-  const page = await context.newPage();
-  await page.goto(site.url);
-  await page.evaluate(() => navigator.serviceWorker.ready);
+  const { page } = await visit(t, site.url);
   await page.goto(`${site.url}probe.html`);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
   // A copy in the worker's cache of each address, then each fetched: the
@@ -155,11 +162,7 @@ test("a new build's worker caches its files from the network, not the build befo
   // A host that lets the browser keep every file for an hour.
   const cacheControl = 'max-age=3600';
   const old = await serveSite(copy, 0, { cacheControl });
-  const context = await browser.newContext();
-  t.after(() => context.close());
-  const page = await context.newPage();
-  await page.goto(old.url);
-  await page.evaluate(() => navigator.serviceWorker.ready);
+  const { page } = await visit(t, old.url);
   await old.close();
   rebuild(copy);
   const renewed = await serveSite(copy, old.port, { cacheControl });
@@ -179,11 +182,7 @@ test("a copy of the site under another path of the origin keeps its cache when t
   rebuild(inner);
   const site = await serveSite(root);
   t.after(() => site.close());
-  const context = await browser.newContext();
-  t.after(() => context.close());
-  const page = await context.newPage();
-  await page.goto(`${site.url}b/`);
-  await page.evaluate(() => navigator.serviceWorker.ready);
+  const { page } = await visit(t, `${site.url}b/`);
   await page.goto(site.url);
   // The root's worker controls the page once it has cleared its old caches.
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
@@ -210,11 +209,7 @@ test('a screen fetches and keeps the pictures of its density only, and shows the
   for (const [scale, own, other] of [[1, /^\/[^/@]+\.png$/, /@2x\.png$/], [2, /@2x\.png$/, /^\/[^/@]+(?<!@2x)\.png$/]]) {
     const site = await serveSite();
     t.after(() => site.close());
-    const context = await browser.newContext({ deviceScaleFactor: scale });
-    t.after(() => context.close());
-    const page = await context.newPage();
-    await page.goto(site.url);
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    const { context, page } = await visit(t, site.url, { deviceScaleFactor: scale });
     const cache = `${cacheName(siteDir)} ${site.url}`;
     await picturesCached(page, cache);
     const files = await page.evaluate(async (name) => (await (await caches.open(name)).keys())
@@ -241,11 +236,7 @@ test('a screen fetches and keeps the pictures of its density only, and shows the
 test('an icon fetched for installing the page is kept for offline use', async (t) => {
   const site = await serveSite();
   t.after(() => site.close());
-  const context = await browser.newContext();
-  t.after(() => context.close());
-  const page = await context.newPage();
-  await page.goto(site.url);
-  await page.evaluate(() => navigator.serviceWorker.ready);
+  const { page } = await visit(t, site.url);
   await page.reload();
   assert.equal(await page.evaluate(async () => (await fetch('icons/sumora-256.png')).ok), true);
   // The worker keeps it once the browser has it: not before the fetch ends.
