@@ -1,10 +1,25 @@
-# Cross build for WebAssembly (wasm32-wasi) with Debian's clang 14, wasi-libc
-# and libc++ for wasm32. Programs are .wasm modules; tests run them under
-# node's WASI. No exceptions: clang 14 cannot unwind in WebAssembly.
+# Cross build for WebAssembly (wasm32-wasi) with Debian's clang, wasi-libc
+# and libc++ for wasm32: LLVM 14 on Debian 12, 19 on Debian 13, whichever
+# has libc++ for wasm32 installed (the newest, if several). Programs are
+# .wasm modules; tests run them under node's WASI. No exceptions: clang 14
+# cannot unwind in WebAssembly, and the module stays the same with either.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
-set(CMAKE_C_COMPILER clang-14)
-set(CMAKE_CXX_COMPILER clang++-14)
+if(NOT SUMORA_WASM_LLVM)
+  file(GLOB _sumora_wasm_libcxx /usr/lib/llvm-*/lib/wasm32-wasi/libc++.a)
+  foreach(_library IN LISTS _sumora_wasm_libcxx)
+    string(REGEX REPLACE "^/usr/lib/llvm-([0-9]+)/.*" "\\1" _version "${_library}")
+    if(EXISTS /usr/bin/clang++-${_version} AND (NOT SUMORA_WASM_LLVM OR _version GREATER SUMORA_WASM_LLVM))
+      set(SUMORA_WASM_LLVM ${_version})
+    endif()
+  endforeach()
+  if(NOT SUMORA_WASM_LLVM)
+    message(FATAL_ERROR "no clang with libc++ for wasm32 is installed (tools/install-deps.sh web)")
+  endif()
+  set(SUMORA_WASM_LLVM ${SUMORA_WASM_LLVM} CACHE STRING "The LLVM version that builds the WebAssembly module")
+endif()
+set(CMAKE_C_COMPILER clang-${SUMORA_WASM_LLVM})
+set(CMAKE_CXX_COMPILER clang++-${SUMORA_WASM_LLVM})
 set(CMAKE_C_COMPILER_TARGET wasm32-wasi)
 set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
 set(CMAKE_SYSROOT /usr)

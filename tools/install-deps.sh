@@ -1,20 +1,51 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for building and running
 # Sumora ("run"), for building it and running every test suite ("test"), or
-# for building the web site ("web").
+# for building the web site ("web"). With --print it installs nothing and
+# prints the names, a line each (for a new root of this machine's release).
+#
+# The names are those of the machine's Debian release (12 or 13 so far). The
+# one that differs between them is LLVM's version, which the WebAssembly
+# build and the fuzzers take from the release's default clang: clang-14 on
+# Debian 12, clang-19 on Debian 13.
 set -euo pipefail
+
+print_only=0 packages_only=0
+while [[ ${1:-} == --* ]]; do
+  case "$1" in
+    --print) print_only=1 ;;
+    --packages-only) packages_only=1 ;;  # no npm packages (a new root has no tree)
+    *) break ;;
+  esac
+  shift
+done
+
+# LLVM's major version: what the release's "clang" package depends on.
+llvm_version() {
+  apt-cache show --no-all-versions clang 2>/dev/null |
+    sed -n 's/^Depends:.*\<clang-\([0-9][0-9]*\)\>.*/\1/p' | head -n 1
+}
+llvm=$(llvm_version)
+if [[ -z $llvm ]]; then
+  # A new machine or root may have no package lists yet.
+  sudo=()
+  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  llvm=$(llvm_version)
+  [[ -n $llvm ]] || { echo "install-deps: apt knows no clang package: which LLVM to use is unknown" >&2; exit 1; }
+fi
 
 run_packages=(cmake g++ make qt6-base-dev fonts-dejavu-core)
 # The site: the engine and calculator for WebAssembly (binaryen's wasm-opt,
 # which clang runs on each module it links), and node to write the page at
 # build time.
-web_packages=(cmake clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
-  binaryen python3)
+web_packages=(cmake "clang-$llvm" "lld-$llvm" wasi-libc "libc++-$llvm-dev-wasm32" "libc++abi-$llvm-dev-wasm32"
+  "libclang-rt-$llvm-dev-wasm32" binaryen python3)
 test_packages=(
   "${run_packages[@]}"
   libgtest-dev libbenchmark-dev          # unit tests, benchmarks
   libboost-dev                           # exact tails for the accuracy sweep
-  clang libclang-rt-14-dev               # libFuzzer targets
+  clang "libclang-rt-$llvm-dev"          # libFuzzer targets
   locales                                # the decimal-comma locale run
   python3                                # the engine grid check against the transcribed steps
   desktop-file-utils appstream           # desktop entry and metainfo validators
@@ -36,6 +67,7 @@ test_packages=(
   chromium                               # the web page, headless
   firefox-esr                            # the web page in Firefox, headless
   webkit2gtk-driver                      # the web page in WebKit (MiniBrowser, WebKitWebDriver), under Xvfb
+  mmdebstrap                             # a fresh root of Debian 13 for its suites (tools/in-debian.sh)
 )
 
 set -- "${1:-run}"
@@ -43,13 +75,18 @@ case "$1" in
   run) wanted=("${run_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
   web) wanted=("${web_packages[@]}") ;;
-  *) echo "usage: $0 [run|test|web]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--print|--packages-only] [run|test|web]" >&2; exit 2 ;;
 esac
 
 # node and npm run the WebAssembly tests and drive the page: Debian's, unless
 # the machine has its own.
 if [[ $1 != run ]] && ! { command -v node && command -v npm; } >/dev/null; then
   wanted+=(nodejs npm)
+fi
+
+if ((print_only)); then
+  printf '%s\n' "${wanted[@]}"
+  exit 0
 fi
 
 missing=()
@@ -71,7 +108,7 @@ fi
 # they drive Debian's chromium, firefox-esr and WebKitGTK.
 # The same for the CycloneDX project's validator of the release's bill of
 # materials (tools/bom).
-if [[ $1 == test ]]; then
+if [[ $1 == test ]] && ((!packages_only)); then
   for folder in tests/web tools/bom; do
     folder=$(dirname "$0")/../$folder
     if ! cmp -s "$folder/package-lock.json" "$folder/node_modules/.installed-lock.json"; then

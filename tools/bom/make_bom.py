@@ -58,7 +58,7 @@ RUNTIME_LICENCES = {
     "gcc-mingw-w64": "GPL-3.0-or-later WITH GCC-exception-3.1",
     "mingw-w64": "ZPL-2.1 AND MIT AND BSD-3-Clause",
     "wasi-libc": "MIT AND (Apache-2.0 WITH LLVM-exception OR Apache-2.0 OR MIT)",
-    "llvm-toolchain-14": "Apache-2.0 WITH LLVM-exception",
+    "llvm-toolchain": "Apache-2.0 WITH LLVM-exception",  # llvm-toolchain-N, any N
     "nsis": "Zlib",
 }
 # Debian's short licence names, where they differ from SPDX's.
@@ -80,6 +80,20 @@ def licence(expression: str) -> list:
 
 def sha256(data: bytes) -> list:
     return [{"alg": "SHA-256", "content": hashlib.sha256(data).hexdigest()}]
+
+
+def runtime_licence(source: str) -> str:
+    return RUNTIME_LICENCES[re.sub(r"^(llvm-toolchain)-[0-9]+$", r"\1", source)]
+
+
+def wasm_compiler() -> str:
+    """The clang that builds the module, chosen as cmake/wasm32-wasi.cmake does: the newest LLVM with libc++ for
+    wasm32 installed."""
+    versions = [int(p.parts[3].removeprefix("llvm-")) for p in pathlib.Path("/usr/lib").glob("llvm-*/lib/wasm32-wasi/libc++.a")
+                if pathlib.Path(f"/usr/bin/clang++-{p.parts[3].removeprefix('llvm-')}").exists()]
+    if not versions:
+        sys.exit("make_bom: no clang with libc++ for wasm32 is installed")
+    return f"clang++-{max(versions)}"
 
 
 def debian_package(name: str) -> dict:
@@ -108,7 +122,7 @@ def runtime_components(prefix: str, compiler: list, files: list) -> list:
     components = []
     for owner, names in sorted(owners.items()):
         package = debian_package(owner)
-        component = package_component(f"{prefix}{owner}", package, RUNTIME_LICENCES[package["source"]])
+        component = package_component(f"{prefix}{owner}", package, runtime_licence(package["source"]))
         component["description"] = "Linked in: " + ", ".join(names)
         components.append(component)
     return components
@@ -258,12 +272,12 @@ class Release:
                 component["type"] = "application"
                 component["version"] = self.version
                 component["components"] = runtime_components(
-                    f"{path.name}/{name}:", ["clang++-14", "--target=wasm32-wasi", "--sysroot=/usr"], WASM_LIBRARIES)
-                builtins = pathlib.Path(run("clang++-14", "--target=wasm32-wasi", "--sysroot=/usr", "--rtlib=compiler-rt",
+                    f"{path.name}/{name}:", [wasm_compiler(), "--target=wasm32-wasi", "--sysroot=/usr"], WASM_LIBRARIES)
+                builtins = pathlib.Path(run(wasm_compiler(), "--target=wasm32-wasi", "--sysroot=/usr", "--rtlib=compiler-rt",
                                             "-print-libgcc-file-name")).resolve()
                 owner = run("dpkg", "-S", str(builtins)).split(":")[0]
                 rt = package_component(f"{path.name}/{name}:{owner}", debian_package(owner),
-                                       RUNTIME_LICENCES["llvm-toolchain-14"])
+                                       runtime_licence(debian_package(owner)["source"]))
                 rt["description"] = f"Linked in: {builtins.name}"
                 component["components"].append(rt)
             inner.append(component)
