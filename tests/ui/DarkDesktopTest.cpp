@@ -9,6 +9,7 @@
 #include <QStyleOption>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
