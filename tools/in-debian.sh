@@ -10,6 +10,10 @@
 # an overlay, build/in-debian/RELEASE/changes, kept until the next run to be
 # looked at. The tree is the commit's (git archive HEAD): changes not yet
 # committed are not in it.
+#   --keep      start from the last run's changes instead (its builds), the
+#               tree unpacked again over them
+#   --worktree  the tree with the changes to tracked files not yet committed
+#               (git stash create), for trying a change before committing it
 #
 # The root trusts what the host trusts: the host's CA certificates and its
 # apt, npm and pip settings are copied in, so that it reaches the package
@@ -22,7 +26,16 @@
 # mount in it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-usage() { echo "usage: $0 RELEASE COMMAND [ARGUMENT...]   (RELEASE: a Debian code name, e.g. trixie)" >&2; exit 2; }
+usage() { echo "usage: $0 [--keep] [--worktree] RELEASE COMMAND [ARGUMENT...]   (RELEASE: a Debian code name, e.g. trixie)" >&2; exit 2; }
+keep=0 commit=HEAD
+while [[ ${1:-} == --* ]]; do
+  case "$1" in
+    --keep) keep=1 ;;
+    --worktree) commit=$(git -C "$root" stash create) && commit=${commit:-HEAD} ;;
+    *) usage ;;
+  esac
+  shift
+done
 [[ $# -ge 2 ]] || usage
 release=$1
 shift
@@ -76,7 +89,10 @@ write_trust_hook() {  # FILE
 # --- The cached root ----------------------------------------------------------
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/sumora/debian
-key=$(printf '%s\n' "$release" "${sources[@]}" | cat - "$0" "$root/tools/install-deps.sh" "${apt_settings[@]}" |
+# The key: what the root is made of and from, and how this script makes it
+# (the part above the run's), but not how a run uses it.
+key=$(printf '%s\n' "$release" "${sources[@]}" |
+  cat - <(sed '/^# --- The run/q' "$0") "$root/tools/install-deps.sh" "${apt_settings[@]}" |
   sha256sum | cut -c1-12)
 base=$cache/$release-$key
 
@@ -138,10 +154,16 @@ flock -u "$lock"
 # --- The run ------------------------------------------------------------------
 
 run=$root/build/in-debian/$release
-remove_root "$run"
+if ((keep)) && [[ -f $run/base ]] && [[ $(<"$run/base") == "$base" ]]; then
+  assert_unmounted "$run/root"
+  rm -rf --one-file-system "$run/work"
+else
+  remove_root "$run"
+fi
 mkdir -p "$run/changes" "$run/work" "$run/root"
-git -C "$root" archive --format=tar HEAD >"$run/tree.tar"
-[[ -z $(git -C "$root" status --porcelain --untracked-files=no) ]] ||
+echo "$base" >"$run/base"
+git -C "$root" archive --format=tar "$commit" >"$run/tree.tar"
+[[ $commit != HEAD || -z $(git -C "$root" status --porcelain --untracked-files=no) ]] ||
   echo "-- note: the tree has changes not committed; the root gets the commit $(git -C "$root" rev-parse --short HEAD)"
 
 # The caller's terminal and variables that a run may set; the rest of the

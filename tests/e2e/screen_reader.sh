@@ -46,18 +46,24 @@ wait "$pid" || fail "the program ended with exit code $?: $(head -c 3000 "$work/
 kill -TERM "$orca_pid"
 { wait "$orca_job"; } 2>/dev/null || true
 
-# What Orca said after each key, in order: a key's echo ("return ") starts
-# a stretch that runs to the next key's echo.
+# What Orca said after each key, in order: Orca's log marks where it takes
+# each key press, and a stretch runs from one key (modifiers aside) to the
+# next. (Its echo of a key cannot mark it: Orca 43 speaks "return ", Orca 48
+# "return", as it speaks a typed "a".)
 /usr/bin/python3 - "$work/orca.log" <<'PY'
 import re, sys
-spoken = re.findall(r"SPEECH OUTPUT: '(.*?)' ?(?:\{| voice=)", open(sys.argv[1], errors="replace").read())
-stretches, current = [], None
-for phrase in spoken:
-    if phrase.endswith(" ") and len(phrase.split()) <= 2:   # a key echo
-        current = [phrase.strip(), []]
-        stretches.append(current)
-    elif current is not None:
-        current[1].append(phrase)
+MODIFIERS = {"Shift_L", "Shift_R", "Control_L", "Control_R", "Alt_L", "Alt_R", "Super_L", "Super_R"}
+log = open(sys.argv[1], errors="replace").read()
+spoken, stretches = [], []
+# A phrase's line may end in its voice's settings.
+for pressed, phrase in re.findall(r"^vvvvv PROCESS ATSPI_KEY_PRESSED_EVENT: '(.*?)' \(\d+\) vvvvv$|"
+                                  r"^.*?SPEECH OUTPUT: '(.*?)'(?: ?\{.*| voice=.*)?$", log, re.M):
+    if pressed and pressed not in MODIFIERS:
+        stretches.append([pressed, []])
+    elif phrase:
+        spoken.append(phrase)
+        if stretches:
+            stretches[-1][1].append(phrase)
 
 def after(key, start):
     for i in range(start, len(stretches)):
@@ -69,18 +75,18 @@ def check(condition, what, said):
     if not condition:
         sys.exit(f"FAIL: {what}; Orca said: {said!r}")
 
-i, said = after("return", 0)
+i, said = after("Return", 0)
 check("p .0500, two-tailed" in said, "the answer was not spoken after Return", said)
 print(f"Return: {said}")
-i, said = after("return", i + 1)
+i, said = after("Return", i + 1)
 check("p .0500, two-tailed" in said, "the same answer was not spoken again", said)
-i, said = after("tab", i + 1)
+i, said = after("Tab", i + 1)
 check(re.search(r"(^|\| )p\b", said) and "two-tailed" in said, "the result field was not read as p, two-tailed", said)
 print(f"Tab to the result: {said}")
-i, said = after("backspace", i + 1)
+i, said = after("BackSpace", i + 1)
 check("0500" not in said, "a withdrawn result was spoken", said)
-i, said = after("backspace", i + 1)
-i, said = after("return", i + 1)
+i, said = after("BackSpace", i + 1)
+i, said = after("Return", i + 1)
 check("Enter a Z value." in said, "the message box was not read", said)
 print(f"A failed check: {said}")
 PY

@@ -35,6 +35,13 @@ dpkg-deb -x "$deb" "$out/root"
 hardening_options=()
 readelf -n "$("$compiler" -print-file-name=Scrt1.o)" | grep 'x86 feature: IBT, SHSTK' >/dev/null ||
   hardening_options+=(--nocfprotection)
+# Branch protection (BTI and PAC, -mbranch-protection) is an AArch64
+# feature: hardening-check 2.25 (Debian 13) asks for it on every
+# architecture, and no amd64 program can have it.
+if [[ $(dpkg --print-architecture) != arm64 ]] &&
+  [[ $(hardening-check --help 2>&1 || true) == *--nobranchprotection* ]]; then
+  hardening_options+=(--nobranchprotection)
+fi
 # Fortify works through the optimiser: the sanitizer build, unoptimised (and
 # whose AddressSanitizer checks those calls itself), has no fortified calls.
 grep -qx 'CMAKE_BUILD_TYPE:STRING=Debug' "$build/CMakeCache.txt" && hardening_options+=(--nofortify)
