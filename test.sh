@@ -84,7 +84,7 @@ side_finish() {
 
 # --- Stages: one function each, and one line each for --list ----------------
 
-stages=(native sanitize monkey web fuzz windows reproduce release)
+stages=(native sanitize monkey web fuzz windows reproduce release debian13)
 declare -A about=(
   [native]="the program and every suite, optimised: engine, calculator, windows, packages, end to end, Orca, Wayland"
   [sanitize]="the same suites again under AddressSanitizer and UBSan"
@@ -94,6 +94,7 @@ declare -A about=(
   [windows]="Sumora.exe against a static Qt, its tests, installer, zip and monkey under Wine (SUMORA_SKIP_WINDOWS=1 skips)"
   [reproduce]="the site, the Debian package and the Windows files built again elsewhere, compared byte for byte"
   [release]="tools/release.sh from the reproduce stage's two builds: bill of materials, checksums, site archive offline, refusals"
+  [debian13]="in a fresh Debian 13 root (tools/in-debian.sh): the native and web stages, then the .deb built here installed there with apt and used end to end"
 )
 
 stage_native() {
@@ -291,6 +292,35 @@ stage_release() {
     "$sets/second/"
   tools/release.sh --builds "$sets/first" "$sets/second" --out "$sets/release"
   tests/packaging/check_release.sh "$sets/release" "$sets/first" "$sets/second"
+}
+
+stage_debian13() {
+  # Users run Debian 13 as well as 12: the suites run on its compilers,
+  # libraries and tools, in a root made afresh from the package archive
+  # (cached for a week), on a clean tree of the commit. The .deb that a
+  # release ships is built on Debian 12, the older release, and must install
+  # and work on 13: the release stage's, if this run made it, or one made
+  # here from the release build.
+  if [[ $(. /etc/os-release && echo "$VERSION_ID") == 13 ]]; then
+    echo "SKIPPED: this machine is Debian 13, where every other stage has run"
+    return
+  fi
+  local deb
+  deb=$(compgen -G 'build/release-check/release/sumora_*_amd64.deb' || true)
+  if [[ -z $deb || $(stat -c %Y "$deb") -lt $(git log -1 --format=%ct) ]]; then
+    build release
+    rm -rf build/release/deb-for-debian13
+    cpack -G DEB --config build/release/CPackConfig.cmake -B build/release/deb-for-debian13 >/dev/null
+    deb=$(compgen -G 'build/release/deb-for-debian13/sumora_*_amd64.deb')
+  fi
+  echo "-- the package for Debian 13: $deb"
+  local web=(web "${web_engines[@]}")
+  tools/in-debian.sh --with "$deb" trixie bash -euo pipefail -c '
+    ./test.sh native "$@"
+    echo "== the package built on Debian 12, installed with apt"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq /work/with/sumora_*_amd64.deb >/dev/null
+    dpkg-query -W sumora
+    tests/e2e/e2e.sh /usr/bin/sumora build/release/tests/ui/control_places' debian13 "${web[@]}"
 }
 
 # --- The run ---------------------------------------------------------------

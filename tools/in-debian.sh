@@ -14,6 +14,7 @@
 #               tree unpacked again over them
 #   --worktree  the tree with the changes to tracked files not yet committed
 #               (git stash create), for trying a change before committing it
+#   --with FILE a file from outside the tree, put in /work/with (repeatable)
 #
 # The root trusts what the host trusts: the host's CA certificates and its
 # apt, npm and pip settings are copied in, so that it reaches the package
@@ -26,10 +27,11 @@
 # mount in it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-usage() { echo "usage: $0 [--keep] [--worktree] RELEASE COMMAND [ARGUMENT...]   (RELEASE: a Debian code name, e.g. trixie)" >&2; exit 2; }
-keep=0 commit=HEAD
+usage() { echo "usage: $0 [--keep] [--worktree] [--with FILE]... RELEASE COMMAND [ARGUMENT...]   (RELEASE: a Debian code name, e.g. trixie)" >&2; exit 2; }
+keep=0 commit=HEAD with=()
 while [[ ${1:-} == --* ]]; do
   case "$1" in
+    --with) with+=("$(realpath "$2")"); shift ;;
     --keep) keep=1 ;;
     --worktree) commit=$(git -C "$root" stash create) && commit=${commit:-HEAD} ;;
     *) usage ;;
@@ -92,17 +94,19 @@ cache=${XDG_CACHE_HOME:-$HOME/.cache}/sumora/debian
 # The key: what the root is made of and from, and how this script makes it
 # (the part above the run's), but not how a run uses it.
 key=$(printf '%s\n' "$release" "${sources[@]}" |
-  cat - <(sed '/^# --- The run/q' "$0") "$root/tools/install-deps.sh" "${apt_settings[@]}" |
+  cat - <(sed -n '/^# --- What the host trusts/,/^# --- The run/p' "$0") "$root/tools/install-deps.sh" \
+    "${apt_settings[@]}" |
   sha256sum | cut -c1-12)
 base=$cache/$release-$key
 
 # Refuses to go on if any process on the machine, in any mount namespace,
-# shows a mount at or under DIR.
+# shows a mount at or under DIR, or one made of it (an overlay's layers).
 assert_unmounted() {  # DIR
   local dir
   dir=$(realpath -m "$1")
-  if cat /proc/[0-9]*/mountinfo 2>/dev/null | awk '{ print $5 }' | grep -qxE "$dir(/.*)?"; then
-    fail "$dir still has a mount in it: not removing it"
+  if cat /proc/[0-9]*/mountinfo 2>/dev/null | grep -F -e " $dir " -e " $dir/" -e "=$dir," -e "=$dir/" \
+    -e ":$dir," -e ":$dir/" >/dev/null; then
+    fail "$dir still has a mount in it or made of it: not removing it"
   fi
 }
 remove_root() {  # DIR
@@ -145,11 +149,16 @@ make_root() {
   echo "-- made in $((SECONDS - started)) s: $(wc -l <"$base/.packages") packages"
 }
 
+# A root is made (and old ones removed) under an exclusive lock; a run
+# holds a shared one to its end, so that no root is removed under it.
 mkdir -p "$cache"
 exec {lock}>"$cache/$release.lock"
-flock "$lock"
-fresh || make_root
-flock -u "$lock"
+flock -s "$lock"
+if ! fresh; then
+  flock -x "$lock"
+  fresh || make_root
+  flock -s "$lock"
+fi
 
 # --- The run ------------------------------------------------------------------
 
@@ -163,6 +172,9 @@ fi
 mkdir -p "$run/changes" "$run/work" "$run/root"
 echo "$base" >"$run/base"
 git -C "$root" archive --format=tar "$commit" >"$run/tree.tar"
+rm -rf "$run/with"
+mkdir -p "$run/with"
+[[ ${#with[@]} -eq 0 ]] || cp "${with[@]}" "$run/with/"
 [[ $commit != HEAD || -z $(git -C "$root" status --porcelain --untracked-files=no) ]] ||
   echo "-- note: the tree has changes not committed; the root gets the commit $(git -C "$root" rev-parse --short HEAD)"
 
@@ -188,6 +200,8 @@ unshare --mount --pid --fork --propagation private --kill-child bash -euo pipefa
   cp /etc/resolv.conf "$top/etc/resolv.conf"
   mkdir -p "$top/work/sumora"
   tar -x -C "$top/work/sumora" -f "$run/tree.tar"
+  rm -rf "$top/work/with"
+  cp -r "$run/with" "$top/work/with"
   exec chroot "$top" env -i "$@"
 ' in-debian "$base" "$run" "${environment[@]}" bash -c 'cd /work/sumora && exec "$@"' in-debian "$@"
 status=$?
