@@ -315,12 +315,19 @@ stage_debian13() {
   fi
   echo "-- the package for Debian 13: $deb"
   local web=(web "${web_engines[@]}")
-  tools/in-debian.sh --with "$deb" trixie bash -euo pipefail -c '
-    ./test.sh native "$@"
-    echo "== the package built on Debian 12, installed with apt"
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq /work/with/sumora_*_amd64.deb >/dev/null
-    dpkg-query -W sumora
-    tests/e2e/e2e.sh /usr/bin/sumora build/release/tests/ui/control_places' debian13 "${web[@]}"
+  tools/in-debian.sh trixie ./test.sh native "${web[@]}"
+  # The package into a root that has only what the end-to-end run needs
+  # beside it, so that apt must bring in all that the package depends on.
+  # The run reads the controls' places from the program that prints them,
+  # as Debian 13 built it above.
+  echo "== the package built on Debian 12, installed with apt into a fresh Debian 13 root"
+  tools/in-debian.sh --packages e2e --with "$deb" \
+    --with build/in-debian/trixie/changes/work/sumora/build/release/tests/ui/control_places \
+    trixie bash -euo pipefail -c '
+      ! dpkg-query -W libqt6widgets6t64 2>/dev/null || { echo "FAIL: Qt is in the root before the package"; exit 1; }
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends /work/with/sumora_*_amd64.deb >/dev/null
+      dpkg-query -W sumora libqt6widgets6t64
+      tests/e2e/e2e.sh /usr/bin/sumora /work/with/control_places'
 }
 
 # --- The run ---------------------------------------------------------------

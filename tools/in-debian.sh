@@ -15,6 +15,11 @@
 #   --worktree  the tree with the changes to tracked files not yet committed
 #               (git stash create), for trying a change before committing it
 #   --with FILE a file from outside the tree, put in /work/with (repeatable)
+#   --packages LIST
+#               the root holds install-deps.sh's LIST (test unless given: e2e
+#               makes a root with only what the end-to-end run needs, to
+#               install a package into); its run's overlay is then
+#               build/in-debian/RELEASE-LIST
 #
 # The root trusts what the host trusts: the host's CA certificates and its
 # apt, npm and pip settings are copied in, so that it reaches the package
@@ -27,10 +32,11 @@
 # mount in it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-usage() { echo "usage: $0 [--keep] [--worktree] [--with FILE]... RELEASE COMMAND [ARGUMENT...]   (RELEASE: a Debian code name, e.g. trixie)" >&2; exit 2; }
-keep=0 commit=HEAD with=()
+usage() { echo "usage: $0 [--keep] [--worktree] [--with FILE]... [--packages LIST] RELEASE COMMAND [ARGUMENT...]   (RELEASE: a Debian code name, e.g. trixie)" >&2; exit 2; }
+keep=0 commit=HEAD with=() list=test
 while [[ ${1:-} == --* ]]; do
   case "$1" in
+    --packages) list=$2; shift ;;
     --with) with+=("$(realpath "$2")"); shift ;;
     --keep) keep=1 ;;
     --worktree) commit=$(git -C "$root" stash create) && commit=${commit:-HEAD} ;;
@@ -41,7 +47,7 @@ done
 [[ $# -ge 2 ]] || usage
 release=$1
 shift
-[[ $release =~ ^[a-z]+$ ]] || usage
+[[ $release =~ ^[a-z]+$ && $list =~ ^[a-z0-9]+$ ]] || usage
 fail() { echo "in-debian: $*" >&2; exit 1; }
 [[ $(id -u) -eq 0 ]] || fail "a chroot needs root (sudo $0 ...)"
 for tool in mmdebstrap unshare chroot git; do
@@ -93,11 +99,13 @@ write_trust_hook() {  # FILE
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/sumora/debian
 # The key: what the root is made of and from, and how this script makes it
 # (the part above the run's), but not how a run uses it.
-key=$(printf '%s\n' "$release" "${sources[@]}" |
+key=$(printf '%s\n' "$release" "$list" "${sources[@]}" |
   cat - <(sed -n '/^# --- What the host trusts/,/^# --- The run/p' "$0") "$root/tools/install-deps.sh" \
     "${apt_settings[@]}" |
   sha256sum | cut -c1-12)
-base=$cache/$release-$key
+name=$release
+[[ $list == test ]] || name+=-$list
+base=$cache/$name/$key
 
 # Refuses to go on if any process on the machine, in any mount namespace,
 # shows a mount at or under DIR, or one made of it (an overlay's layers).
@@ -121,23 +129,26 @@ fresh() {  # the cached root is complete and less than a week old
 
 make_root() {
   local old new
-  for old in "$cache/$release"-*; do
-    [[ -e $old && $old != "$base" ]] && remove_root "$old"
+  mkdir -p "$cache/$name"
+  for old in "$cache/$name"/*; do
+    [[ -d $old && $old != "$base" ]] && remove_root "$old"
   done
+  rm -f "$cache/$name"/*.log "$cache/$name"/*.trust
   remove_root "$base"
-  new=$(mktemp -d "$cache/$release-new.XXXXXX")
+  new=$(mktemp -d "$cache/$name/new.XXXXXX")
   echo "-- making a Debian $release root with mmdebstrap in $base"
   local started=$SECONDS aptopts=() setting
   write_trust_hook "$new.trust"
   for setting in "${apt_settings[@]}"; do aptopts+=(--aptopt="$setting"); done
   # The packages come from install-deps.sh itself, run inside the new root,
-  # so that the names are that release's. git makes the clean tree's
-  # checks; mmdebstrap leaves out the package lists, which the suites need.
+  # so that the names are that release's. git is for the tree's own checks;
+  # the package lists stay (mmdebstrap removes them otherwise), as
+  # install-deps.sh reads them.
   mmdebstrap --variant=apt --include=ca-certificates,git,locales --skip=cleanup/apt/lists \
     "${aptopts[@]}" \
     --customize-hook="$new.trust" \
     --customize-hook="copy-in $root/tools/install-deps.sh /root" \
-    --customize-hook="chroot \"\$1\" env DEBIAN_FRONTEND=noninteractive bash /root/install-deps.sh --packages-only test" \
+    --customize-hook="chroot \"\$1\" env DEBIAN_FRONTEND=noninteractive bash /root/install-deps.sh --packages-only $list" \
     --customize-hook="rm -f \"\$1/root/install-deps.sh\"" \
     "$release" "$new" "${sources[@]}" >"$new.log" 2>&1 ||
     { tail -n 30 "$new.log" >&2; remove_root "$new"; fail "mmdebstrap failed (log: $new.log)"; }
@@ -152,7 +163,7 @@ make_root() {
 # A root is made (and old ones removed) under an exclusive lock; a run
 # holds a shared one to its end, so that no root is removed under it.
 mkdir -p "$cache"
-exec {lock}>"$cache/$release.lock"
+exec {lock}>"$cache/$name.lock"
 flock -s "$lock"
 if ! fresh; then
   flock -x "$lock"
@@ -162,7 +173,7 @@ fi
 
 # --- The run ------------------------------------------------------------------
 
-run=$root/build/in-debian/$release
+run=$root/build/in-debian/$name
 if ((keep)) && [[ -f $run/base ]] && [[ $(<"$run/base") == "$base" ]]; then
   assert_unmounted "$run/root"
   rm -rf --one-file-system "$run/work"
@@ -181,9 +192,9 @@ mkdir -p "$run/with"
 # The caller's terminal and variables that a run may set; the rest of the
 # host's environment stays outside.
 passed=(TERM LANG CI http_proxy https_proxy no_proxy HTTP_PROXY HTTPS_PROXY NO_PROXY)
-for name in $(compgen -e | grep -E '^SUMORA_'); do passed+=("$name"); done
+for variable in $(compgen -e | grep -E '^SUMORA_'); do passed+=("$variable"); done
 environment=(HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
-for name in "${passed[@]}"; do [[ -v $name ]] && environment+=("$name=${!name}"); done
+for variable in "${passed[@]}"; do [[ -v $variable ]] && environment+=("$variable=${!variable}"); done
 
 echo "-- in Debian $release ($(cat "$base/etc/debian_version")): $*"
 set +e

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for building and running
 # Sumora ("run"), for building it and running every test suite ("test"), or
-# for building the web site ("web"). With --print it installs nothing and
+# for building the web site ("web"), or for the end-to-end run of a program
+# installed from its package ("e2e"). With --print it installs nothing and
 # prints the names, a line each (for a new root of this machine's release).
 #
 # The names are those of the machine's Debian release (12 or 13 so far). The
@@ -41,6 +42,14 @@ run_packages=(cmake g++ make qt6-base-dev fonts-dejavu-core)
 # build time.
 web_packages=(cmake "clang-$llvm" "lld-$llvm" wasi-libc "libc++-$llvm-dev-wasm32" "libc++abi-$llvm-dev-wasm32"
   "libclang-rt-$llvm-dev-wasm32" binaryen python3)
+# The end-to-end run (tests/e2e/e2e.sh) beside the program it drives.
+e2e_packages=(
+  xvfb openbox xdotool procps            # end to end in a real X server
+  dbus at-spi2-core python3-pyatspi      # driving and reading it as assistive tools do
+  orca                                   # what a screen reader says
+  xclip                                  # the monkey's hostile clipboards; reading it back under Wine
+  python3-xlib                           # the driver's windows; start-up benchmark
+)
 test_packages=(
   "${run_packages[@]}"
   libgtest-dev libbenchmark-dev          # unit tests, benchmarks
@@ -57,12 +66,8 @@ test_packages=(
   fonts-wine                             # the faces Windows programs expect (Tahoma), for Wine
   ninja-build patch xz-utils             # the static Qt for Windows, built from Debian's source
   nsis file python3-pefile               # the Windows installer, and its checks
-  xvfb openbox xdotool procps            # end to end in a real X server
-  dbus at-spi2-core python3-pyatspi      # driving and reading it as assistive tools do
-  orca                                   # what a screen reader says
+  "${e2e_packages[@]}"
   weston qt6-wayland                     # on a headless Wayland compositor
-  xclip                                  # the monkey's hostile clipboards; reading it back under Wine
-  python3-xlib                           # the driver's windows; start-up benchmark
   "${web_packages[@]}"
   chromium                               # the web page, headless
   firefox-esr                            # the web page in Firefox, headless
@@ -75,12 +80,13 @@ case "$1" in
   run) wanted=("${run_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
   web) wanted=("${web_packages[@]}") ;;
-  *) echo "usage: $0 [--print|--packages-only] [run|test|web]" >&2; exit 2 ;;
+  e2e) wanted=("${e2e_packages[@]}") ;;
+  *) echo "usage: $0 [--print|--packages-only] [run|test|web|e2e]" >&2; exit 2 ;;
 esac
 
 # node and npm run the WebAssembly tests and drive the page: Debian's, unless
 # the machine has its own.
-if [[ $1 != run ]] && ! { command -v node && command -v npm; } >/dev/null; then
+if [[ $1 == test || $1 == web ]] && ! { command -v node && command -v npm; } >/dev/null; then
   wanted+=(nodejs npm)
 fi
 

@@ -6,6 +6,10 @@
 #   sumora-VERSION.tar.gz               the source, from git archive
 #   sumora-VERSION.cdx.json             the bill of materials (CycloneDX 1.6 JSON)
 #   sumora-VERSION-release-notes.md     this version's section of CHANGELOG.md
+#   sumora-VERSION-debianN-amd64.buildinfo
+#                                       the environment it was built in: the
+#                                       Debian release and every package with
+#                                       its version, as Debian's .buildinfo
 #   SHA256SUMS                          the checksums of all of them
 # Everything is built twice, from two copies of the commit's source in other
 # folders under other names, and the two release folders are compared byte
@@ -138,6 +142,32 @@ if [[ -z $first ]]; then
   build_set "$work/two/elsewhere/src-$version" "$second"
 fi
 
+# The build environment as Debian's .buildinfo files record one: what a
+# verifier installs to build the same bytes. Every package on the machine is
+# listed, as any of them may reach a build (a compiler's plugin, a font).
+buildinfo() {
+  local release
+  release=$(. /etc/os-release && echo "$ID$VERSION_ID")
+  {
+    echo "Format: 1.0"
+    echo "Source: sumora"
+    echo "Version: $version"
+    echo "Architecture: $(dpkg --print-architecture)"
+    echo "Build-Origin: $(. /etc/os-release && echo "$NAME")"
+    echo "Build-Release: $release ($(cat /etc/debian_version))"
+    echo "Build-Architecture: $(dpkg --print-architecture)"
+    echo "Environment:"
+    echo " SOURCE_DATE_EPOCH=\"$epoch\""
+    echo "Installed-Build-Depends:"
+    # An architecture is named only where it is not the machine's own, as
+    # Debian's tools write it.
+    dpkg-query -W -f='${db:Status-Abbrev}\t${Package}\t${Architecture}\t${Version}\n' |
+      awk -F '\t' -v own="$(dpkg --print-architecture)" '$1 ~ /^ii/ {
+          printf " %s%s (= %s)\n", $2, ($3 == own || $3 == "all") ? "" : ":" $3, $4 }' |
+      LC_ALL=C sort | sed '$!s/$/,/'
+  } >"$1/$name-$release-$(dpkg --print-architecture).buildinfo"
+}
+
 assemble() {  # SET FOLDER: the release folder made of one set
   local set=$1 folder=$2
   mkdir -p "$folder"
@@ -149,6 +179,7 @@ assemble() {  # SET FOLDER: the release folder made of one set
     gzip -9n >"$folder/$name-site.tar.gz"
   git archive --format=tar.gz --prefix="$name/" -o "$folder/$name.tar.gz" "$commit"
   printf '%s\n' "$notes" >"$folder/$name-release-notes.md"
+  buildinfo "$folder"
   python3 tools/bom/make_bom.py --version "$version" --commit "$commit" --epoch "$epoch" \
     --qt "$SUMORA_QT_WINDOWS" "$folder" >"$folder/$name.cdx.json"
   node tools/bom/validate.mjs "$folder/$name.cdx.json"

@@ -29,6 +29,17 @@ echo "-- SHA256SUMS"
 diff <(cd "$release" && ls | grep -vx SHA256SUMS) <(awk '{print $2}' "$release/SHA256SUMS" | LC_ALL=C sort) ||
   fail "SHA256SUMS does not list every file of the release (< only in the folder, > only in SHA256SUMS)"
 
+echo "-- the build environment"
+# The release was made on this machine: its record names this Debian release
+# and the versions here of what built each file.
+buildinfo=$(compgen -G "$release/*-$(. /etc/os-release && echo "$ID$VERSION_ID")-$(dpkg --print-architecture).buildinfo") ||
+  fail "no .buildinfo of this machine's release in the release"
+for package in g++ g++-mingw-w64-x86-64 qt6-base-dev nsis wasi-libc binaryen dpkg-dev; do
+  recorded=$(sed -nE "s/^ $package \(= (.*)\),?$/\1/p" "$buildinfo")
+  [[ $recorded == "$(dpkg-query -W -f='${Version}' "$package")" ]] ||
+    fail "${buildinfo##*/} records $package as '${recorded}', not this machine's version"
+done
+
 echo "-- the site archive, unpacked elsewhere, offline in Chromium"
 mkdir -p "$work/www/some/folder"
 tar -C "$work/www/some/folder" -xzf "$release"/*-site.tar.gz

@@ -299,6 +299,10 @@ class Release:
             self.file(f"{name}-release-notes.md", f"{name}-release-notes.md",
                       (self.dir / f"{name}-release-notes.md").read_bytes(), description="The release notes",
                       **self.own()),
+            *(self.file(path.name, path.name, path.read_bytes(),
+                        description="The environment the release was built in: its Debian release and every "
+                                    "package with its version (as Debian's .buildinfo)", **self.own())
+              for path in sorted(self.dir.glob(f"{name}-*.buildinfo"))),
             *depends,
         ]
         stamp = datetime.datetime.fromtimestamp(int(self.args.epoch), datetime.timezone.utc)
