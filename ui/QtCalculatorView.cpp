@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 
@@ -49,6 +50,9 @@ void QtCalculatorView::showMessage(std::string_view message) {
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Sumora"), toQString(message), QMessageBox::Ok, &window_);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
+  // The focused OK button carries the message too: Orca 48 may present the
+  // box by its button alone when the box's window comes up late.
+  box.button(QMessageBox::Ok)->setAccessibleDescription(toQString(message));
   // A modal box blocks the application's shortcuts outside it: Ctrl+Q must
   // still quit, so the box takes the window's Quit along.
   box.addActions(window_.actions());

@@ -13,7 +13,7 @@ import driver
 
 # Each step: the keys pressed (xdotool's names) or a text typed, what it
 # shows, and the phrases Orca must say in that step, in that order (exact,
-# or "re:" and a pattern). Orca is in browse mode on the page's buttons and
+# or "re:" and a pattern; a tuple of them where Orca's versions differ). Orca is in browse mode on the page's buttons and
 # switches to focus mode in a field by itself; Insert is its modifier. F
 # comes before the Information window: once that window has come and gone,
 # Orca's copy of Chromium's tree holds the test group's old parent, and its
@@ -40,13 +40,16 @@ STEPS = [
     (["Tab"], "Calculate", ["Calculate push button."]),
     (["Tab"], "Clear", ["Clear push button."]),
     (["Tab"], "the Information picture", ["Information push button."]),
-    (["Return"], "the Information window open: its text", ["dialog", "re:^Information entry Sumora"]),
+    # Orca 43 names the window's role; Orca 48 reads the window's title and
+    # text instead.
+    (["Return"], "the Information window open: its text",
+     [("dialog", "re:^Information Sumora\nThis program calculates"), "re:^Information entry Sumora"]),
     (["Insert+a"], "browse mode in its text (Orca's command: what it says belongs to the step before)", []),
     (["Up"], "the title bar above: the window's title and close button",
      ["Information.", "Close Information push button."]),
     (["shift+Tab"], "out of the window, back to the field", ["Value of the test statistic entry."]),
     (["Tab"], "into the window again: its name and its close button",
-     ["Information dialog", "Close Information push button."]),
+     [("Information dialog", "re:^Information Sumora\nThis program calculates"), "Close Information push button."]),
     (["space"], "the window closed: the focus back on the picture", ["Information push button."]),
 ]
 
@@ -56,6 +59,9 @@ STEPS = [
 MODIFIERS = {"Shift_L", "Shift_R", "Control_L", "Control_R", "Alt_L", "Alt_R", "Super_L"}
 ORCA_MODIFIER = "Insert"
 KEYSYMS = {"shift+Tab": "ISO_Left_Tab"}
+# A typed character as Orca logs its key: Orca 43 (Debian 12) by the
+# character itself, Orca 48 (Debian 13) by its keysym's name.
+CHARACTER_KEYSYMS = {"period": ".", "minus": "-", "comma": ","}
 
 
 def presses(step_keys):
@@ -78,25 +84,69 @@ def heard(log):
     """What Orca said between key presses: [(key, [phrases])], the first
     entry (key None) what it said before any key."""
     stretches, command = [(None, [])], False
-    # A phrase's line may end in its voice's settings.
+    # A phrase's line may end in its voice's settings (or None); a phrase of several
+    # lines (Orca 48 reads a window's whole text as one) goes on in lines
+    # indented under the first, which come back here as plain new lines.
     for pressed, phrase in re.findall(r"^vvvvv PROCESS ATSPI_KEY_PRESSED_EVENT: '(.*?)' \(\d+\) vvvvv$|"
-                                      r"^.*?SPEECH OUTPUT: '(.*?)'(?: ?\{.*| voice=.*)?$", log, re.M):
+                                      r"^[^\n]*?SPEECH OUTPUT: '((?:.|\n)*?)'(?: ?\[?\{[^\n]*| voice=[^\n]*| None)?$", log, re.M):
+        phrase = re.sub(r"\n\s*", "\n", phrase)
         if pressed == ORCA_MODIFIER:
             command = True
         elif pressed and pressed not in MODIFIERS:
             if not command:
-                stretches.append((pressed, []))
+                stretches.append((CHARACTER_KEYSYMS.get(pressed, pressed), []))
             command = False
         elif phrase:
             stretches[-1][1].append(phrase)
     return stretches
 
 
-def said(phrase, expected):
-    return re.search(expected[3:], phrase) if expected.startswith("re:") else phrase == expected
+def said_at(phrases, expected, position):
+    """Where in a stretch's text (its phrases joined by spaces), at or after
+    position, the expected phrase ends; None where it is not said there.
+    Orca 48 (Debian 13) joins into one phrase what Orca 43 (Debian 12) says
+    as two ("Z not selected radio button." for "Z." and "not selected radio
+    button"), may leave out a phrase's closing period and says "button" for
+    "push button", so an exact phrase is found as whole words, its closing
+    period optional; a pattern ("re:")
+    is matched against each phrase that starts there or later."""
+    if isinstance(expected, tuple):
+        ends = [end for one in expected if (end := said_at(phrases, one, position)) is not None]
+        return min(ends, default=None)
+    if expected.startswith("re:"):
+        start = 0
+        for phrase in phrases:
+            if start >= position and (match := re.search(expected[3:], phrase)):
+                return start + match.end()
+            start += len(phrase) + 1
+        return None
+    # Orca 48 calls a push button a button.
+    words = re.escape(expected.removesuffix(".")).replace(r"push\ button", r"(?:push\ )?button")
+    match = re.compile(rf"(?<!\w){words}\.?(?!\w)").search(" ".join(phrases), position)
+    return match.end() if match else None
+
+
+# Orca 48 (Debian 13) in Chromium may take a focus change without a word
+# where Chromium reports a change around it first (the window that held the
+# focus removed, or the field's caret, before the focus itself): it then moves
+# its own focus there silently, in a different step from run to run. Orca 43
+# speaks in every one. So with that Orca in Chromium, a step that only moves
+# the focus (its last phrase names a field or a button) may pass in silence,
+# which is reported; anything said must still be right, and every step that
+# tells a result, a message or a window's text must be said.
+def moves_focus(expected):
+    return bool(expected) and isinstance(expected[-1], str) and \
+        expected[-1].endswith(("entry.", "button.", "radio button"))
+
+
+def orca_version():
+    import subprocess
+    found = re.search(r"(\d+)\.", subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout)
+    return int(found.group(1)) if found else 0
 
 
 def check(engine, stretches):
+    silent_focus = engine == "chromium" and orca_version() >= 48
     wanted = [key for keys, _, _ in STEPS for key in presses(keys)]
     got = [key for key, _ in stretches[1:]]
     if got != wanted:
@@ -107,13 +157,18 @@ def check(engine, stretches):
         if keys and not presses(keys):
             continue  # Orca's own command: what it says is in the step before
         phrases = stretches[at][1]
+        echo = presses(keys)[-1].lower() if keys else None
+        # Silence: nothing but the key's echo, and at the end Orca's own last words.
+        if silent_focus and moves_focus(expected) and \
+                all(p.lower() in (echo, "screen reader off.") for p in phrases):
+            print(f"NOTE: {engine}: after {keys} ({what}) Orca {orca_version()} said nothing")
+            continue
         position = 0
         for phrase in expected:
-            found = next((i for i in range(position, len(phrases)) if said(phrases[i], phrase)), None)
-            if found is None:
+            position = said_at(phrases, phrase, position)
+            if position is None:
                 sys.exit(f"FAIL: {engine}: after {keys or 'the start'} ({what}) Orca did not say {phrase!r}; "
                          f"it said: {phrases}")
-            position = found + 1
         print(f"{' '.join(keys) if isinstance(keys, list) else keys or 'start':>9}: {' | '.join(phrases)}")
 
 

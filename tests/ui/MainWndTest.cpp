@@ -423,6 +423,8 @@ void MainWndTest::messages() {
   QCOMPARE(boxes_->texts(), QStringList{message});
   QCOMPARE(boxes_->titles(), QStringList{"Sumora"});
   QCOMPARE(boxes_->buttonCount(), 1);
+  // A screen reader that reads only the focused button still hears why.
+  QCOMPARE(boxes_->buttonDescriptions(), QStringList{message});
   QVERIFY(!wnd_->pEdit()->isVisible());
   QCOMPARE(shown_->beeps(), 0);
 }

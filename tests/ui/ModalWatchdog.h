@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
 
 // Answers modal message boxes while it lives: each box that opens is
-// recorded (title and text) and closed with the given key, as a person
+// recorded (title, text and what its default button tells a screen reader)
+// and closed with the given key, as a person
 // would. Arm it before the action that may open a box (a box that opens
 // while none runs blocks the test); isIdle() tells that none is left open.
 class ModalWatchdog : public QObject {
@@ -21,6 +23,7 @@ class ModalWatchdog : public QObject {
 
   const QStringList& texts() const { return texts_; }
   const QStringList& titles() const { return titles_; }
+  const QStringList& buttonDescriptions() const { return buttonDescriptions_; }
   int buttonCount() const { return buttonCount_; }
 
   static bool isIdle() { return QApplication::activeModalWidget() == nullptr; }
@@ -32,6 +35,7 @@ class ModalWatchdog : public QObject {
     handled_ = box;
     texts_ << box->text();
     titles_ << box->windowTitle();
+    buttonDescriptions_ << (box->defaultButton() ? box->defaultButton()->accessibleDescription() : QString());
     buttonCount_ = static_cast<int>(box->buttons().size());
     QTest::keyClick(box, closeKey_);
   }
@@ -41,5 +45,6 @@ class ModalWatchdog : public QObject {
   QPointer<QMessageBox> handled_;
   QStringList texts_;
   QStringList titles_;
+  QStringList buttonDescriptions_;
   int buttonCount_ = 0;
 };

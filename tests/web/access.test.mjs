@@ -104,7 +104,7 @@ test('the first field is named the numerator\'s only while F is chosen', async (
 
 test('the result is announced with its meaning, and withdrawn with it', async () => {
   const page = await shared.openCalculator();
-  const status = page.getByRole('status');
+  const status = page.locator('#announcement[aria-live="polite"][aria-atomic="true"]');
   await calculateT(page);
   const description = () => page.locator('#pEdit').getAttribute('aria-description');
   assert.equal(await status.textContent(), 'p .0500, two-tailed');

@@ -43,9 +43,11 @@ export function informationWindow({ raise, closed }) {
     field.focus({ preventScroll: true });
   }
 
+  // The focus leaves before the window goes, which a screen reader can then
+  // follow as it does any focus change.
   closeButton.addEventListener('click', () => {
-    information.hidden = true;
     closed();
+    information.hidden = true;
   });
 
   return {

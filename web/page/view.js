@@ -44,6 +44,10 @@ export function calculatorView({ sumora, updateRadioTabStop, showMessage }) {
     },
     // Screen readers hear the result without the focus moving; the result
     // field's description says what it adds to its name. Empty: withdrawn.
+    // The announcement is a plain live region, not a status: Orca 48 drops
+    // a text change that comes within 0.1 s of another from the same page
+    // unless a plain live region made it, and in Firefox the result field's
+    // own change comes just before.
     announce(summary, description) {
       announcement.textContent = summary;
       if (description === '') result.removeAttribute('aria-description');
