@@ -76,8 +76,11 @@ def main():
     programs = {}
     for name, exe in builds.items():
         folder = os.path.join(env["WINEPREFIX"], "drive_c", "bench", name)
-        shutil.copytree(os.path.dirname(os.path.realpath(exe)), folder, dirs_exist_ok=True,
-                        ignore=shutil.ignore_patterns("CMakeFiles", "*.cmake", "*_autogen"))
+        os.makedirs(folder)
+        shutil.copy(exe, folder)
+        resources = os.path.join(os.path.dirname(os.path.realpath(exe)), "resources")
+        if os.path.isdir(resources):
+            shutil.copytree(resources, os.path.join(folder, "resources"))
         programs[name] = os.path.join(folder, os.path.basename(exe))
     subprocess.Popen([f"{WINE}/wineserver", "-p"], env=env).wait()
     results = {name: [] for name in programs}
