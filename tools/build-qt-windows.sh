@@ -279,7 +279,7 @@ if ((host_native)) && [[ ! -f $host_path/.complete ]]; then
     { grep -E -m 20 'error|Error' "$work/host-build.log" >&2; fail "the host tools' build failed"; }
   # The objects are not needed once linked; the tools, Core's library and
   # the CMake packages the cross build imports stay.
-  find "$host_path" -name '*.o' -delete
+  find "$host_path" \( -name '*.o' -o -name '*.gch' \) -delete
   printf '%s\n' "$version" "${host_options[@]}" >"$host_path/.complete"
   echo "-- host tools built in $((SECONDS - start)) s"
 fi
