@@ -133,7 +133,7 @@ fi
 uia_overlay=
 uia_id=installed
 mingw_include=/usr/share/mingw-w64/include
-if ! grep -q 'ISelectionProvider2' "$mingw_include/uiautomationcore.h" 2>/dev/null; then
+if ! grep -qw 'ISelectionProvider' "$mingw_include/uiautomationcore.h" 2>/dev/null; then
   headers_dir=$cache_root/debian-trixie-packages
   mkdir -p "$headers_dir/lists/partial" "$headers_dir/cache/archives/partial"
   echo "deb [signed-by=$keyring] ${SUMORA_DEBIAN_MIRROR:-http://deb.debian.org/debian} trixie main" \
