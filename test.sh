@@ -26,8 +26,8 @@ build() {  # PRESET [cmake-configure-arguments...]
   cmake --build --preset "$preset" -j "$jobs"
 }
 
-# The static Qt for Windows, built once and cached under ~/.cache (a few
-# minutes on two cores). A run that will need it and finds no cache starts it
+# The static Qt for Windows, built once and cached under ~/.cache (about 14
+# minutes on two cores, its host tools included). A run that will need it and finds no cache starts it
 # at once in the background at the lowest priority, so that it takes only
 # the cycles the earlier stages leave idle; the Windows stage waits for it.
 qt_log=build/qt-windows.log
