@@ -223,10 +223,17 @@ hardening_link_flags="-fstack-protector-strong"
 # built.
 logical_prefix=/sumora/qt-windows
 path_map=/qt
+# Qt 6.8 compresses its MIME database (compiled into Core, and into
+# Sumora.exe) with CMake's archiving, whose gzip header carries the time of
+# the build; the external gzip is run with -n, which leaves the time out.
+# xmlstarlet, where installed, minifies that database first: its presence
+# changes the bytes, so it is part of the cache key.
+cmake_options=(-DQT_AVOID_CMAKE_ARCHIVING_API=ON)
+command -v xmlstarlet >/dev/null && cmake_options+=(-DSUMORA_QT_MIME_MINIFIED_BY=xmlstarlet)
 
 compiler_id=$("$cxx" --version | head -n 1)
 key=$(printf '%s\n' "$version" "$compiler_id" "${configure_options[@]}" "$logical_prefix" "$path_map" \
-  "$hardening_flags" "$hardening_link_flags" "$host_id" "$uia_id" |
+  "$hardening_flags" "$hardening_link_flags" "$host_id" "$uia_id" "${cmake_options[@]}" |
   cat - "$toolchain" "$root"/tools/qt-patches/*.patch |
   sha256sum | cut -c1-12)
 prefix=$cache/$qt_version-$key
@@ -295,7 +302,7 @@ include_flags=${uia_overlay:+-isystem $uia_overlay}
   -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$work=$path_map $hardening_flags $include_flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-static $hardening_link_flags" \
   -DCMAKE_SHARED_LINKER_FLAGS="$hardening_link_flags" \
-  -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir") >"$work/configure.log" 2>&1 ||
+  -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" "${cmake_options[@]}") >"$work/configure.log" 2>&1 ||
   { tail -n 40 "$work/configure.log" >&2; fail "configure failed"; }
 
 echo "-- building with $jobs jobs"
