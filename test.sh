@@ -20,9 +20,15 @@ engines_all=(chromium firefox webkit)
 # Configures and builds a preset, incrementally: a stage that needs another
 # stage's build makes it (or finds it made) without that stage's tests.
 build() {  # PRESET [cmake-configure-arguments...]
-  local preset=$1
+  local preset=$1 fresh=()
   shift
-  cmake --preset "$preset" "$@" >/dev/null
+  # A build for another Qt for Windows than the one now in the cache (a new
+  # Debian version of it, say) starts afresh.
+  if [[ $preset == windows && -f build/windows/CMakeCache.txt ]] &&
+    ! grep -qxF "SUMORA_QT_WINDOWS:PATH=${SUMORA_QT_WINDOWS:-}" build/windows/CMakeCache.txt; then
+    fresh=(--fresh)
+  fi
+  cmake --preset "$preset" "${fresh[@]}" "$@" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 }
 
