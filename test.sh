@@ -20,14 +20,20 @@ engines_all=(chromium firefox webkit)
 # Configures and builds a preset, incrementally: a stage that needs another
 # stage's build makes it (or finds it made) without that stage's tests.
 build() {  # PRESET [cmake-configure-arguments...]
-  local preset=$1
+  local preset=$1 fresh=()
   shift
-  cmake --preset "$preset" "$@" >/dev/null
+  # A build for another Qt for Windows than the one now in the cache (a new
+  # Debian version of it, say) starts afresh.
+  if [[ $preset == windows && -f build/windows/CMakeCache.txt ]] &&
+    ! grep -qxF "SUMORA_QT_WINDOWS:PATH=${SUMORA_QT_WINDOWS:-}" build/windows/CMakeCache.txt; then
+    fresh=(--fresh)
+  fi
+  cmake --preset "$preset" "${fresh[@]}" "$@" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 }
 
-# The static Qt for Windows, built once and cached under ~/.cache (a few
-# minutes on two cores). A run that will need it and finds no cache starts it
+# The static Qt for Windows, built once and cached under ~/.cache (about 14
+# minutes on two cores, its host tools included). A run that will need it and finds no cache starts it
 # at once in the background at the lowest priority, so that it takes only
 # the cycles the earlier stages leave idle; the Windows stage waits for it.
 qt_log=build/qt-windows.log

@@ -3,6 +3,12 @@
 # tools/build-qt-windows.sh builds. Its prefix comes from SUMORA_QT_WINDOWS,
 # in the environment at the first configure; it is kept in the cache after.
 if(NOT "$ENV{SUMORA_QT_WINDOWS}" STREQUAL "")
+  # Another Qt (a new Debian version, other options: another cache folder)
+  # is another toolchain, whose paths the cache of this one must not keep.
+  if(DEFINED CACHE{SUMORA_QT_WINDOWS} AND NOT "$CACHE{SUMORA_QT_WINDOWS}" STREQUAL "$ENV{SUMORA_QT_WINDOWS}")
+    message(FATAL_ERROR "This build was configured for the Qt at \"$CACHE{SUMORA_QT_WINDOWS}\", "
+      "but SUMORA_QT_WINDOWS names \"$ENV{SUMORA_QT_WINDOWS}\": configure it again with --fresh.")
+  endif()
   set(SUMORA_QT_WINDOWS "$ENV{SUMORA_QT_WINDOWS}" CACHE PATH "The static Qt for Windows")
 elseif(SUMORA_QT_WINDOWS)
   # Compiler checks run in projects of their own, which see the environment

@@ -514,6 +514,22 @@ class Monkey:
             return False
         return self.choose(entry, rect)
 
+    def glide_into_menu(self, point, rect, steps=8):
+        """Moves the pointer into the open menu at its top edge and down to
+        the point, a step at a time, as a hand brings a mouse to an entry.
+        A menu of Qt 6.8 takes a click as a choice only once the pointer has
+        moved in it (more than six moves, or farther than the drag distance
+        from where the pointer was when it opened), so that a menu opened
+        under the pointer chooses nothing by itself: a jump straight onto an
+        entry of a menu opened from the keyboard closes the menu instead.
+        Each step is taken by the program before the next, since Windows
+        hands moves that queued up to a program as one."""
+        x, y = point
+        top = rect[1] + 2
+        for step in range(steps + 1):
+            driver.move_pointer(x, top + (y - top) * step // steps)
+            self.settle()
+
     def tap_alt(self):
         """Alt alone, as a person taps it: released once the program has
         taken the press (Wine misses a quicker tap)."""
@@ -540,6 +556,7 @@ class Monkey:
                 self.close_menu()
                 return False
             self.log(f"click Edit > {entry}")
+            self.glide_into_menu(point, rect)
             driver.click_at(*point)
         self.settle()
         if entry in ("Paste", "Undo"):

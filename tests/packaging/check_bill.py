@@ -5,9 +5,10 @@ Every regular file inside the Windows zip and the Debian package must be a
 component of that package's entry in the bill, under its path in the archive
 and with its SHA-256; every file of the release folder but SHA256SUMS must
 be listed with its own SHA-256. Inside Sumora.exe the bill must name Qt with
-Debian's source version and the security patches applied, and the libraries
-Qt bundles with a version and an SPDX licence each; the .deb must name every
-package of its Depends.
+Debian's source version and the security patches applied, Sumora's own
+CVE fixes of tools/qt-patches among them, and the libraries Qt bundles with a
+version and an SPDX licence each; the .deb must name every package of its
+Depends.
 
 Usage: check_bill.py RELEASE_DIR
 """
@@ -21,6 +22,8 @@ import sys
 import tarfile
 import zipfile
 
+# Sumora's own fixes for Qt, which the release's Qt carries.
+QT_PATCHES = pathlib.Path(__file__).resolve().parents[2] / "tools" / "qt-patches"
 failures = []
 
 
@@ -90,8 +93,13 @@ def main(folder: pathlib.Path) -> None:
     check(re.search(r"^pkg:deb/debian/qt6-base@" + re.escape(qt.get("version", "?")) + r"%2B\w+-\d+",
                     qt.get("purl", "")) is not None, f"Qt names no Debian source version: {qt.get('purl')}")
     patches = qt.get("pedigree", {}).get("patches", [])
-    check(any(r.get("type") == "security" and r["id"].startswith("CVE-") for p in patches for r in p.get("resolves", [])),
-          "Qt lists no security patch")
+    resolved = {r["id"] for p in patches for r in p.get("resolves", []) if r.get("type") == "security"}
+    check(any(cve.startswith("CVE-") for cve in resolved), "Qt lists no security patch")
+    # Each fix of Sumora's own for Qt, by the CVE its file names.
+    for own in sorted(QT_PATCHES.glob("*.patch")):
+        cve = re.search(r"cve-(\d+-\d+)", own.name, re.I)
+        if cve:
+            check(f"CVE-{cve.group(1)}" in resolved, f"Qt's patches do not list {own.name} ({cve.group(0).upper()})")
     bundled = {c["name"]: c for c in qt.get("components", [])}
     for wanted in ["zlib", "PCRE2", "libpng", "HarfBuzz", "Freetype"]:
         found = [c for name, c in bundled.items() if name.lower().startswith(wanted.lower())

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """Reads the identity back from a built Sumora.exe: the version resource, the
-manifest and the icon group, as Windows' Explorer and loader see them.
+manifest and the icon group, as Windows' Explorer and loader see them, and
+the Qt it carries.
 
-Usage: check_windows_exe.py Sumora.exe VERSION FILE_VERSION NM
+Usage: check_windows_exe.py Sumora.exe VERSION FILE_VERSION QT_VERSION NM
 VERSION as major.minor, FILE_VERSION with all four parts, as the build declares
-them; NM the MinGW-w64 nm, which reads the symbols.
+them; QT_VERSION the major.minor of the static Qt it must be linked with; NM
+the MinGW-w64 nm, which reads the symbols.
 """
 import re
 import subprocess
@@ -48,7 +50,7 @@ def icon_images(pe):
     return sorted(images)
 
 
-def main(path, version, file_version_text, nm):
+def main(path, version, file_version_text, qt_version, nm):
     """version: major.minor ("3.0"); file_version_text: all four parts ("3.0.0.0")."""
     pe = pefile.PE(path)
     failures = []
@@ -119,14 +121,24 @@ def main(path, version, file_version_text, nm):
         if symbol not in symbols:
             failures.append(f"no {symbol}: built without stack protection or fortify")
 
+    # The Qt linked in, as QLibraryInfo::build() names it: a Qt of another
+    # line left in the cache, or a shared one, is not the one released.
+    with open(path, "rb") as exe:
+        qt_build = re.search(rb"Qt (\d+\.\d+\.\d+) \(([^)]*)\)", exe.read())
+    qt_found = qt_build.group(1).decode() if qt_build else None
+    if not qt_found or not qt_found.startswith(qt_version + "."):
+        failures.append(f"Qt linked in: {qt_found}, expected {qt_version}.x")
+    elif b"static release build" not in qt_build.group(2):
+        failures.append(f"Qt linked in is no static release build: {qt_build.group(2).decode()}")
+
     if failures:
         print("\n".join(failures))
         sys.exit(1)
     print(f"{path}: version {strings['FileVersion']}, manifest, {len(icon_images(pe))} icon images; "
-          f"imports only {', '.join(imports)}; stack protection and fortify")
+          f"imports only {', '.join(imports)}; stack protection and fortify; Qt {qt_found}, static")
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 5:
+    if len(sys.argv) != 6:
         sys.exit(__doc__)
     main(*sys.argv[1:])

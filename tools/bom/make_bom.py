@@ -5,7 +5,8 @@ For each file of the release folder it names what is inside: every file the
 Debian package and the Windows zip and installer hold, with its SHA-256 and
 who made it; in Sumora.exe, the statically linked Qt (Debian's qt6-base
 source version, the security patches applied, each component Qt bundles with
-its version and SPDX licence from Qt's own attribution files) and the
+its version, SPDX licence, package URL and CPE from Qt's own bill of
+materials) and the
 MinGW-w64 and GCC run-times; for the .deb, the Debian packages it depends on;
 in the page's sumora.wasm, the C and C++ libraries compiled in. Versions come
 from the build: the Qt cache's record (tools/qt_licences.py), dpkg-query for
@@ -41,7 +42,11 @@ QT_NOT_LINKED = {
     "valgrind": ("the test library, which Sumora.exe does not link", None),
     "cycle": ("the test library, which Sumora.exe does not link", None),
     "linuxperf": ("the test library, which Sumora.exe does not link", None),
+    "catch2": ("the test library, which Sumora.exe does not link", None),
     "aglfn": ("the PDF writer, switched off", "pdf"),
+    "opengl-headers": ("OpenGL, switched off", "opengl"),
+    "opengl-es2-headers": ("OpenGL, switched off", "opengl"),
+    "vulkanmemoryallocator": ("Vulkan, switched off", "vulkan"),
     "icc-sRGB-color-profile": ("the PDF writer, switched off", "pdf"),
     "md4c": ("the Markdown reader, switched off", "textmarkdownreader"),
 }
@@ -73,7 +78,7 @@ def licence(expression: str) -> list:
     expression = expression.strip()
     if expression in SPDX_IDS:
         return [{"license": {"id": expression}}]
-    if " " in expression:
+    if " " in expression or expression.startswith("LicenseRef-"):
         return [{"expression": re.sub(r"(?<= )(or|and|with)(?= )", lambda m: m.group(1).upper(), expression)}]
     return [{"license": {"name": expression}}]
 
@@ -151,16 +156,28 @@ def qt_component(prefix: str, qt: pathlib.Path) -> dict:
         elif entry.get("License"):
             component["licenses"] = [{"license": {"name": entry["License"]}}]
         component["description"] = entry.get("QtUsage", "")
+        if entry.get("Purl"):
+            component["purl"] = entry["Purl"]
+        if entry.get("Cpe"):
+            component["cpe"] = entry["Cpe"]
         if entry.get("Homepage", "").startswith("http"):
             component["externalReferences"] = [{"type": "website", "url": entry["Homepage"]}]
+        if entry.get("QtLibrary"):
+            component["properties"] = [{"name": "qt:library", "value": entry["QtLibrary"]}]
         bundled.append(component)
     debian_version = record["debian_version"]
     escaped = debian_version.replace("+", "%2B")
     patches = []
     for name in record["patches"]:
-        patch = {"type": "backport",
-                 "diff": {"url": f"https://sources.debian.org/src/qt6-base/{debian_version}/debian/patches/{name}"}}
-        cve = re.match(r"cve-(\d+-\d+)", name, re.I)
+        cve = re.search(r"cve-(\d+-\d+)", name, re.I)
+        if name.startswith("tools/qt-patches/"):
+            # Sumora's own, beside Qt's licences in the prefix: the text itself.
+            text = (qt / "licenses" / pathlib.Path(name).name).read_text(encoding="utf-8")
+            patch = {"type": "backport" if cve else "unofficial",
+                     "diff": {"text": {"contentType": "text/x-diff", "content": text}}}
+        else:
+            patch = {"type": "backport",
+                     "diff": {"url": f"https://sources.debian.org/src/qt6-base/{debian_version}/debian/patches/{name}"}}
         if cve:
             patch["resolves"] = [{"type": "security", "id": f"CVE-{cve.group(1)}", "source": {
                 "name": "NVD", "url": f"https://nvd.nist.gov/vuln/detail/CVE-{cve.group(1)}"}}]
@@ -169,7 +186,9 @@ def qt_component(prefix: str, qt: pathlib.Path) -> dict:
         "type": "framework", "bom-ref": f"{prefix}qt", "name": "Qt", "version": record["upstream_version"],
         "description": "Qt Core, Gui and Widgets with the windows platform plugin, statically linked, built by "
                        "tools/build-qt-windows.sh from Debian's source package "
-                       f"{record['debian_source']} {debian_version} with Debian's security patches applied",
+                       f"{record['debian_source']} {debian_version} with Debian's security patches applied"
+                       + (" and fixes of Sumora's own (tools/qt-patches)"
+                          if any(name.startswith("tools/") for name in record["patches"]) else ""),
         "licenses": licence("LGPL-3.0-only"),
         "purl": f"pkg:deb/debian/{record['debian_source']}@{escaped}?arch=source",
         "externalReferences": [{"type": "distribution",

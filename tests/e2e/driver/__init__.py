@@ -18,7 +18,8 @@ from .atspi import (ROLES, act, application, bus_timeouts, checked, extents, fil
                     message_box, on_bus, press, role, showing, text_of, within)
 from .base import Failure, run, wait_until
 from .controls import click, place
-from .inputs import click_at, clipboard, key, key_down, key_up, offer_clipboard, selection, type_text
+from .inputs import (click_at, clipboard, key, key_down, key_up, move_pointer, offer_clipboard, selection,
+                     type_text)
 from .layout import KINDS, Layout
 from .screen import INK, MARK, ink, ink_columns, ink_rows, non_white, screenshot
 from .session import ended, in_dbus_session, stop, wait_end, wayland_session, x_session

@@ -24,6 +24,10 @@ def click_at(x, y, button=1):
     run("xdotool", "mousemove", str(int(x)), str(int(y)), "click", str(button))
 
 
+def move_pointer(x, y):
+    run("xdotool", "mousemove", str(int(x)), str(int(y)))
+
+
 def clipboard():
     """The clipboard's text, or "" when nobody offers text."""
     return subprocess.run(["timeout", "2", "xclip", "-o", "-selection", "clipboard"], capture_output=True,
