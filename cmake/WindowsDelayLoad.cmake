@@ -61,4 +61,10 @@ function(sumora_delay_load target)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${dir}/lib${dll}.a)
   endforeach()
   target_link_directories(${target} BEFORE PRIVATE ${dir})
+  # The delay-load helper writes into the import address table, which GNU
+  # ld 2.44 puts in a read-only .idata.
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/pe_writable_idata.py $<TARGET_FILE:${target}>
+    VERBATIM)
 endfunction()
