@@ -8,7 +8,7 @@
 # week, or when the package list, the mirror or this script changes. Each run
 # starts from the cached root as it was made: what the run writes goes into
 # an overlay, build/in-debian/RELEASE/changes, kept until the next run to be
-# looked at. The tree is the commit's (git archive HEAD): changes not yet
+# looked at. The tree is a checkout of the commit (HEAD): changes not yet
 # committed are not in it.
 #   --keep      start from the last run's changes instead (its builds), the
 #               tree unpacked again over them
@@ -182,7 +182,9 @@ else
 fi
 mkdir -p "$run/changes" "$run/work" "$run/root"
 echo "$base" >"$run/base"
-git -C "$root" archive --format=tar "$commit" >"$run/tree.tar"
+# The commit, by a ref of its own for the fetch into the root (a commit of
+# the working tree is named by no other).
+git -C "$root" update-ref "refs/in-debian/$name" "$commit"
 rm -rf "$run/with"
 mkdir -p "$run/with"
 [[ ${#with[@]} -eq 0 ]] || cp "${with[@]}" "$run/with/"
@@ -199,8 +201,8 @@ for variable in "${passed[@]}"; do [[ -v $variable ]] && environment+=("$variabl
 echo "-- in Debian $release ($(cat "$base/etc/debian_version")): $*"
 set +e
 unshare --mount --pid --fork --propagation private --kill-child bash -euo pipefail -c '
-  base=$1 run=$2
-  shift 2
+  base=$1 run=$2 repo=$3 name=$4
+  shift 4
   top=$run/root
   mount -t overlay overlay -o "lowerdir=$base,upperdir=$run/changes,workdir=$run/work" "$top"
   mount -t proc proc "$top/proc"
@@ -209,12 +211,16 @@ unshare --mount --pid --fork --propagation private --kill-child bash -euo pipefa
   mount -t tmpfs tmpfs "$top/run"
   mount -t tmpfs tmpfs "$top/tmp"
   cp /etc/resolv.conf "$top/etc/resolv.conf"
-  mkdir -p "$top/work/sumora"
-  tar -x -C "$top/work/sumora" -f "$run/tree.tar"
+  # A checkout of the commit, with its history, as a clone has it: the
+  # release and its checks read the commit from git.
+  tree=$top/work/sumora
+  [[ -d $tree/.git ]] || git init -q "$tree"
+  git -C "$tree" fetch -q "$repo" "refs/in-debian/$name"
+  git -C "$tree" -c advice.detachedHead=false checkout -q -f --detach FETCH_HEAD
   rm -rf "$top/work/with"
   cp -r "$run/with" "$top/work/with"
   exec chroot "$top" env -i "$@"
-' in-debian "$base" "$run" "${environment[@]}" bash -c 'cd /work/sumora && exec "$@"' in-debian "$@"
+' in-debian "$base" "$run" "$root" "$name" "${environment[@]}" bash -c 'cd /work/sumora && exec "$@"' in-debian "$@"
 status=$?
 set -e
 # The namespace has gone with its last process, and its mounts with it.
