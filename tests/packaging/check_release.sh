@@ -35,7 +35,7 @@ echo "-- the build environment"
 buildinfo=$(compgen -G "$release/*-$(. /etc/os-release && echo "$ID$VERSION_ID")-$(dpkg --print-architecture).buildinfo") ||
   fail "no .buildinfo of this machine's release in the release"
 for package in g++ g++-mingw-w64-x86-64 qt6-base-dev nsis wasi-libc binaryen dpkg-dev; do
-  recorded=$(sed -nE "s/^ $package \(= (.*)\),?$/\1/p" "$buildinfo")
+  recorded=$(awk -v package="$package" '$1 == package && $2 == "(=" { sub(/\),?$/, "", $3); print $3 }' "$buildinfo")
   [[ $recorded == "$(dpkg-query -W -f='${Version}' "$package")" ]] ||
     fail "${buildinfo##*/} records $package as '${recorded}', not this machine's version"
 done
