@@ -330,9 +330,11 @@ stage_debian13() {
   tools/in-debian.sh --packages e2e --with "$deb" \
     --with build/in-debian/trixie/changes/work/sumora/build/release/tests/ui/control_places \
     trixie bash -euo pipefail -c '
-      ! dpkg-query -W libqt6widgets6t64 2>/dev/null || { echo "FAIL: Qt is in the root before the package"; exit 1; }
+      qt() { dpkg-query -W -f='\''${db:Status-Abbrev} ${Package} ${Version}\n'\'' "libqt6widgets6*" 2>/dev/null | grep "^ii" || true; }
+      [[ -z $(qt) ]] || { echo "FAIL: Qt is in the root before the package"; exit 1; }
       DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends /work/with/sumora_*_amd64.deb >/dev/null
-      dpkg-query -W sumora libqt6widgets6t64
+      [[ -n $(qt) ]] || { echo "FAIL: apt installed the package without Qt"; exit 1; }
+      dpkg-query -W sumora; qt
       tests/e2e/e2e.sh /usr/bin/sumora /work/with/control_places'
 }
 
