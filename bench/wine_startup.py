@@ -28,18 +28,11 @@ import time
 HERE = os.path.dirname(os.path.realpath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 import driver  # noqa: E402  (the only road to X11)
+# Wine's loader execs the program in the same process: its pid is the
+# program's, whose memory the native bench reads alike.
+from startup import resident_kib  # noqa: E402
 
 WINE = "/usr/lib/wine"
-
-
-def resident_kib(pid):
-    # Wine's loader execs the program in the same process: its pid is the
-    # program's.
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
 
 
 def run_once(exe, env):

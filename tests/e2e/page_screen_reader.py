@@ -6,10 +6,12 @@ up; it stops Orca itself before reading its log.
 import os
 import re
 import signal
+import subprocess
 import sys
 import time
 
 import driver
+from orca_log import ORCA_MODIFIER, heard
 
 # Each step: the keys pressed (xdotool's names) or a text typed, what it
 # shows, and the phrases Orca must say in that step, in that order (exact,
@@ -56,12 +58,7 @@ STEPS = [
 # The key Orca logs for each press, modifiers aside; a typed text's are its
 # characters. A key with Insert is Orca's own command, which starts no step:
 # Orca logs its press from Firefox but not always from Chromium.
-MODIFIERS = {"Shift_L", "Shift_R", "Control_L", "Control_R", "Alt_L", "Alt_R", "Super_L"}
-ORCA_MODIFIER = "Insert"
 KEYSYMS = {"shift+Tab": "ISO_Left_Tab"}
-# A typed character as Orca logs its key: Orca 43 (Debian 12) by the
-# character itself, Orca 48 (Debian 13) by its keysym's name.
-CHARACTER_KEYSYMS = {"period": ".", "minus": "-", "comma": ","}
 
 
 def presses(step_keys):
@@ -78,27 +75,6 @@ def drive():
         elif keys:
             driver.key(*keys)
         time.sleep(1.5 if keys else 0)  # time to be spoken
-
-
-def heard(log):
-    """What Orca said between key presses: [(key, [phrases])], the first
-    entry (key None) what it said before any key."""
-    stretches, command = [(None, [])], False
-    # A phrase's line may end in its voice's settings (or None); a phrase of several
-    # lines (Orca 48 reads a window's whole text as one) goes on in lines
-    # indented under the first, which come back here as plain new lines.
-    for pressed, phrase in re.findall(r"^vvvvv PROCESS ATSPI_KEY_PRESSED_EVENT: '(.*?)' \(\d+\) vvvvv$|"
-                                      r"^[^\n]*?SPEECH OUTPUT: '((?:.|\n)*?)'(?: ?\[?\{[^\n]*| voice=[^\n]*| None)?$", log, re.M):
-        phrase = re.sub(r"\n\s*", "\n", phrase)
-        if pressed == ORCA_MODIFIER:
-            command = True
-        elif pressed and pressed not in MODIFIERS:
-            if not command:
-                stretches.append((CHARACTER_KEYSYMS.get(pressed, pressed), []))
-            command = False
-        elif phrase:
-            stretches[-1][1].append(phrase)
-    return stretches
 
 
 def said_at(phrases, expected, position):
@@ -140,13 +116,13 @@ def moves_focus(expected):
 
 
 def orca_version():
-    import subprocess
     found = re.search(r"(\d+)\.", subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout)
     return int(found.group(1)) if found else 0
 
 
 def check(engine, stretches):
-    silent_focus = engine == "chromium" and orca_version() >= 48
+    version = orca_version()
+    silent_focus = engine == "chromium" and version >= 48
     wanted = [key for keys, _, _ in STEPS for key in presses(keys)]
     got = [key for key, _ in stretches[1:]]
     if got != wanted:
@@ -161,7 +137,7 @@ def check(engine, stretches):
         # Silence: nothing but the key's echo, and at the end Orca's own last words.
         if silent_focus and moves_focus(expected) and \
                 all(p.lower() in (echo, "screen reader off.") for p in phrases):
-            print(f"NOTE: {engine}: after {keys} ({what}) Orca {orca_version()} said nothing")
+            print(f"NOTE: {engine}: after {keys} ({what}) Orca {version} said nothing")
             continue
         position = 0
         for phrase in expected:

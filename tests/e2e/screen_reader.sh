@@ -46,24 +46,14 @@ wait "$pid" || fail "the program ended with exit code $?: $(head -c 3000 "$work/
 kill -TERM "$orca_pid"
 { wait "$orca_job"; } 2>/dev/null || true
 
-# What Orca said after each key, in order: Orca's log marks where it takes
-# each key press, and a stretch runs from one key (modifiers aside) to the
-# next. (Its echo of a key cannot mark it: Orca 43 speaks "return ", Orca 48
-# "return", as it speaks a typed "a".)
-/usr/bin/python3 - "$work/orca.log" <<'PY'
+# What Orca said after each key, in order: a stretch runs from one key
+# press that Orca logs (modifiers aside) to the next (orca_log.py).
+/usr/bin/python3 - "$work/orca.log" "$here" <<'PY'
 import re, sys
-MODIFIERS = {"Shift_L", "Shift_R", "Control_L", "Control_R", "Alt_L", "Alt_R", "Super_L", "Super_R"}
-log = open(sys.argv[1], errors="replace").read()
-spoken, stretches = [], []
-# A phrase's line may end in its voice's settings.
-for pressed, phrase in re.findall(r"^vvvvv PROCESS ATSPI_KEY_PRESSED_EVENT: '(.*?)' \(\d+\) vvvvv$|"
-                                  r"^.*?SPEECH OUTPUT: '(.*?)'(?: ?\{.*| voice=.*)?$", log, re.M):
-    if pressed and pressed not in MODIFIERS:
-        stretches.append([pressed, []])
-    elif phrase:
-        spoken.append(phrase)
-        if stretches:
-            stretches[-1][1].append(phrase)
+sys.path.insert(0, sys.argv[2])
+from orca_log import heard
+stretches = heard(open(sys.argv[1], errors="replace").read())[1:]
+spoken = [phrase for _, phrases in stretches for phrase in phrases]
 
 def after(key, start):
     for i in range(start, len(stretches)):
