@@ -98,7 +98,7 @@ declare -A about=(
   [web]="WebAssembly under node, the page's suites and monkeys in Chromium, Firefox and WebKit, Orca on it in the first two (engines may follow: web firefox)"
   [fuzz]="the engine's, the calculator's and its number text's libFuzzer targets, side by side (SUMORA_FUZZ_SECONDS)"
   [windows]="Sumora.exe against a static Qt, its tests, installer, zip and monkey under Wine (SUMORA_SKIP_WINDOWS=1 skips)"
-  [reproduce]="the site, the Debian package and the Windows files built again elsewhere, compared byte for byte"
+  [reproduce]="the site, the Debian package and the Windows files built again as a verifier would (a clone elsewhere, other file times, locale, time zone and user), compared byte for byte"
   [release]="tools/release.sh from the reproduce stage's two builds: bill of materials, checksums, site archive offline, refusals"
   [debian13]="in a fresh Debian 13 root (tools/in-debian.sh): the native and web stages, then the .deb built here installed there with apt and used end to end"
 )
@@ -221,12 +221,13 @@ stage_windows() {
 }
 
 stage_reproduce() {
-  # One commit must build the same bytes in any folder. The site, the Debian
-  # package and (unless skipped) Sumora.exe with its installer and zip are
-  # built again from scratch in build/reproduce, one level deeper and under
-  # other names than build/<preset>, without the tests, and compared byte
-  # for byte with the first builds (made here if no stage made them); no
-  # file may name the source folder.
+  # One commit must build the same bytes wherever a verifier builds it. The
+  # site, the Debian package and (unless skipped) Sumora.exe with its
+  # installer and zip are built again from scratch, as a verifier would:
+  # from a real clone of the commit in another folder, its files carrying
+  # other times, under another locale, time zone, user and home, without the
+  # tests; and compared byte for byte with the first builds (made here if no
+  # stage made them). No file may name either source folder.
   local windows=1
   [[ ${SUMORA_SKIP_WINDOWS:-} == 1 ]] && windows=0
   build web
@@ -245,27 +246,74 @@ stage_reproduce() {
   local again=build/reproduce
   rm -rf "$again"
   mkdir -p "$again"
-  local compare=(tests/packaging/compare_builds.sh --absent "$(pwd -P)/")
+  again=$(realpath "$again")
+  # The clone: of the commit, or of the working tree as a commit when it has
+  # changes (git stash create touches no ref), dated as the commit, whose
+  # time the packages record; fetched through a ref of its own, since a
+  # clone takes only what refs name.
+  local commit source=$again/elsewhere/sumora-clone head_time
+  head_time=@$(git log -1 --format=%ct)
+  commit=$(GIT_COMMITTER_DATE=$head_time GIT_AUTHOR_DATE=$head_time git stash create)
+  [[ -n $commit ]] || commit=$(git rev-parse HEAD)
+  git update-ref refs/reproduce/tree "$commit"
+  git init -q "$source"
+  git -C "$source" fetch -q "$PWD" refs/reproduce/tree
+  git -C "$source" checkout -q FETCH_HEAD
+  git update-ref -d refs/reproduce/tree
+  # Every file and folder gets a time of its own, years before the commit,
+  # so that any file's time that reaches a build changes its bytes.
+  python3 - "$source" <<'PY'
+import os, sys
+source = sys.argv[1]
+paths = [source]
+for folder, folders, files in os.walk(source):
+    if folder == source:
+        folders.remove('.git')
+    paths += [os.path.join(folder, name) for name in sorted(folders) + sorted(files)]
+for n, path in enumerate(paths):
+    os.utime(path, (946684800 + 61 * n,) * 2, follow_symlinks=False)
+PY
+  # The verifier: another user (a user namespace maps this one to uid 1234,
+  # so the packers run under fakeroot, as the README tells a user to), with
+  # another name and home, locale and time zone (UTC+12:45 in summer).
+  local verifier=(env -u SOURCE_DATE_EPOCH HOME="$again/home/verifier" USER=verifier LOGNAME=verifier
+    LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=Pacific/Chatham)
+  locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && verifier+=(LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8)
+  mkdir -p "$again/home/verifier"
+  if unshare --user --map-user=1234 --map-group=1234 true 2>/dev/null; then
+    verifier=(unshare --user --map-user=1234 --map-group=1234 "${verifier[@]}")
+  else
+    echo "-- note: no user namespace here: the second build runs as this user, under another name only"
+  fi
+  echo "-- the second build, in $source: ${verifier[*]}"
+  local packer=("${verifier[@]}" fakeroot cpack)
+  local compare=(tests/packaging/compare_builds.sh --absent "$(pwd -P)/" --absent "$source/")
+  as_verifier() {  # LOG COMMAND...: in the clone, as the verifier; the log in build/reproduce/LOG
+    local log=$again/$1.log
+    shift
+    (cd "$source" && "$@") >>"$log" 2>&1 || { tail -n 30 "$log"; echo "FAIL: $* (in $source)"; return 1; }
+  }
   pack() {  # NAME cpack-arguments...: the log in build/reproduce/NAME.log
     local log=$again/$1.log
     shift
     cpack "$@" >"$log" 2>&1 || { tail -n 30 "$log"; echo "FAIL: cpack $*"; return 1; }
   }
-  cmake --preset web -B "$again/web-site" >/dev/null
-  cmake --build "$again/web-site" --target site -j "$jobs" >/dev/null
+  as_verifier web "${verifier[@]}" cmake --preset web -B "$again/web-site"
+  as_verifier web "${verifier[@]}" cmake --build "$again/web-site" --target site -j "$jobs"
   "${compare[@]}" build/web/site "$again/web-site/site"
   pack release-deb -G DEB --config build/release/CPackConfig.cmake -B "$again/release-deb"
-  cmake --preset release -B "$again/debian" -DBUILD_TESTING=OFF -DSUMORA_BENCH=OFF -DSUMORA_ACCURACY=OFF >/dev/null
-  cmake --build "$again/debian" -j "$jobs" >/dev/null
-  pack debian -G DEB --config "$again/debian/CPackConfig.cmake" -B "$again/debian/packages"
+  as_verifier debian "${verifier[@]}" cmake --preset release -B "$again/debian" \
+    -DBUILD_TESTING=OFF -DSUMORA_BENCH=OFF -DSUMORA_ACCURACY=OFF
+  as_verifier debian "${verifier[@]}" cmake --build "$again/debian" -j "$jobs"
+  as_verifier debian "${packer[@]}" -G DEB --config "$again/debian/CPackConfig.cmake" -B "$again/debian/packages"
   local deb package
   for deb in "$again"/release-deb/*.deb; do
     "${compare[@]}" "$deb" "$again/debian/packages/${deb##*/}"
   done
   if ((windows)); then
-    cmake --preset windows -B "$again/win64" -DBUILD_TESTING=OFF >/dev/null
-    cmake --build "$again/win64" -j "$jobs" >/dev/null
-    pack win64 --config "$again/win64/CPackConfig.cmake" -B "$again/win64/packages"
+    as_verifier win64 "${verifier[@]}" cmake --preset windows -B "$again/win64" -DBUILD_TESTING=OFF
+    as_verifier win64 "${verifier[@]}" cmake --build "$again/win64" -j "$jobs"
+    as_verifier win64 "${packer[@]}" --config "$again/win64/CPackConfig.cmake" -B "$again/win64/packages"
     # Qt is linked in statically: nor may the exe name where Qt was built.
     compare+=(--absent "${SUMORA_QT_WINDOWS%/*}/")
     "${compare[@]}" build/windows/ui/Sumora.exe "$again/win64/ui/Sumora.exe"

@@ -5,6 +5,10 @@
 # release date the top CMakeLists.txt declares. Read here, at packing time,
 # rather than at configure time, so that a build folder configured at an
 # earlier commit still packs the present one's time.
+#
+# The zip writes each file's time as MS-DOS does, in local time: the packers
+# run in UTC, so that a packer in another time zone writes the same bytes.
+set(ENV{TZ} "UTC")
 if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
   return()
 endif()

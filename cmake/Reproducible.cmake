@@ -27,6 +27,19 @@ if(NOT SUMORA_MOC_PATH_PREFIX)
   set(SUMORA_MOC_PATH_PREFIX ON CACHE INTERNAL "moc's output includes headers from the include folders")
 endif()
 
+# rcc's formats 2 and 3 record each file's modification time, which is when
+# the clone was checked out; format 1 records none, and Qt reads all three.
+# The Makefile generator does not redo rcc's earlier output for a new
+# option alone: it goes, once.
+set(SUMORA_RCC_OPTIONS --format-version 1)
+if(NOT SUMORA_RCC_FORMAT_1)
+  file(GLOB earlier_rcc "${PROJECT_BINARY_DIR}/*/.qt/rcc/qrc_*.cpp")
+  if(earlier_rcc)
+    file(REMOVE ${earlier_rcc})
+  endif()
+  set(SUMORA_RCC_FORMAT_1 ON CACHE INTERNAL "rcc writes format 1, without file times")
+endif()
+
 # MinGW's linker writes the link's time into the PE header and the export
 # table, and the checksum over the image follows: no time stamp (zero).
 if(MINGW)

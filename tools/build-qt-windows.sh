@@ -231,9 +231,15 @@ path_map=/qt
 cmake_options=(-DQT_AVOID_CMAKE_ARCHIVING_API=ON)
 command -v xmlstarlet >/dev/null && cmake_options+=(-DSUMORA_QT_MIME_MINIFIED_BY=xmlstarlet)
 
+# rcc records each resource file's time, which is when this machine
+# unpacked or patched it, unless SOURCE_DATE_EPOCH is set (as it also is for
+# GCC's __DATE__ and CMake's timestamps): the time of the Debian version's
+# changelog entry, fixed by the version.
+source_date=debian-changelog
+
 compiler_id=$("$cxx" --version | head -n 1)
 key=$(printf '%s\n' "$version" "$compiler_id" "${configure_options[@]}" "$logical_prefix" "$path_map" \
-  "$hardening_flags" "$hardening_link_flags" "$host_id" "$uia_id" "${cmake_options[@]}" |
+  "$hardening_flags" "$hardening_link_flags" "$host_id" "$uia_id" "${cmake_options[@]}" "$source_date" |
   cat - "$toolchain" "$root"/tools/qt-patches/*.patch |
   sha256sum | cut -c1-12)
 prefix=$cache/$qt_version-$key
@@ -272,6 +278,9 @@ for patch in "${own_patches[@]}"; do
   echo "-- applying tools/qt-patches/$patch"
   patch -d "$work/src" -p1 --forward --quiet <"$root/tools/qt-patches/$patch"
 done
+
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$work/src/debian/changelog" -S Timestamp)
+export SOURCE_DATE_EPOCH
 
 if ((host_native)) && [[ ! -f $host_path/.complete ]]; then
   # A build whose prefix is its own folder is used where it was built (Qt's
