@@ -20,6 +20,13 @@ if(NOT SUMORA_WASM_LLVM)
 endif()
 set(CMAKE_C_COMPILER clang-${SUMORA_WASM_LLVM})
 set(CMAKE_CXX_COMPILER clang++-${SUMORA_WASM_LLVM})
+# LLVM's archiver, which indexes wasm objects; binutils' ar, which CMake
+# takes where llvm-N is not installed, leaves archives wasm-ld cannot read.
+set(CMAKE_AR /usr/bin/llvm-ar-${SUMORA_WASM_LLVM})
+set(CMAKE_RANLIB /usr/bin/llvm-ranlib-${SUMORA_WASM_LLVM})
+if(NOT EXISTS ${CMAKE_AR} OR NOT EXISTS ${CMAKE_RANLIB})
+  message(FATAL_ERROR "${CMAKE_AR} or ${CMAKE_RANLIB} is missing: install llvm-${SUMORA_WASM_LLVM} (tools/install-deps.sh web)")
+endif()
 set(CMAKE_C_COMPILER_TARGET wasm32-wasi)
 set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
 set(CMAKE_SYSROOT /usr)

@@ -40,7 +40,7 @@ run_packages=(cmake g++ make qt6-base-dev fonts-dejavu-core)
 # The site: the engine and calculator for WebAssembly (binaryen's wasm-opt,
 # which clang runs on each module it links), and node to write the page at
 # build time.
-web_packages=(cmake "clang-$llvm" "lld-$llvm" wasi-libc "libc++-$llvm-dev-wasm32" "libc++abi-$llvm-dev-wasm32"
+web_packages=(cmake "clang-$llvm" "lld-$llvm" "llvm-$llvm" wasi-libc "libc++-$llvm-dev-wasm32" "libc++abi-$llvm-dev-wasm32"
   "libclang-rt-$llvm-dev-wasm32" binaryen python3)
 # The end-to-end run (tests/e2e/e2e.sh) beside the program it drives.
 e2e_packages=(
