@@ -18,8 +18,11 @@
 // and an element that is not rendered (it or a box around it is hidden)
 // takes no focus. Each user's step sends the events a browser sends, in its
 // order, through the DOM's dispatch.
-import { readFileSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import process from 'node:process';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { WASI } from 'node:wasi';
 
 // The globals that are node's own, before any page lends it its window's.
@@ -202,12 +205,24 @@ function click(control) {
 
 // ----- the page's script over it -----
 
-const pageScript = (name) => new URL(`../../web/page/${name}`, import.meta.url);
-const { Sumora } = await import(pageScript('bridge.js'));
-const { calculatorView } = await import(pageScript('view.js'));
-const { calculatorControls } = await import(pageScript('controls.js'));
-const { keyOrder } = await import(pageScript('keys.js'));
-const { textEntry } = await import(pageScript('text-entry.js'));
+// The page's modules are .js files in a folder that says nothing of their
+// kind, which node takes as CommonJS before version 20.19 (Debian 12's is
+// 18). They are loaded from a copy beside a package.json that says they are
+// modules, and the copy is gone once they are in memory.
+const pageSource = fileURLToPath(new URL('../../web/page/', import.meta.url));
+const pageCopy = mkdtempSync(join(tmpdir(), 'sumora-page-'));
+let pageModules;
+try {
+  for (const name of readdirSync(pageSource)) {
+    if (name.endsWith('.js')) copyFileSync(join(pageSource, name), join(pageCopy, name));
+  }
+  writeFileSync(join(pageCopy, 'package.json'), '{ "type": "module" }\n');
+  const pageScript = (name) => import(pathToFileURL(join(pageCopy, name)));
+  pageModules = await Promise.all(['bridge.js', 'view.js', 'controls.js', 'keys.js', 'text-entry.js'].map(pageScript));
+} finally {
+  rmSync(pageCopy, { recursive: true, force: true });
+}
+const [{ Sumora }, { calculatorView }, { calculatorControls }, { keyOrder }, { textEntry }] = pageModules;
 
 const sumora = new Sumora();
 let view = null;
