@@ -50,10 +50,23 @@ const markup = readFileSync(pagePath, 'utf8');
 
 // ----- the page -----
 
-const virtualConsole = new VirtualConsole().sendTo(console);
-
-const page = { dom: null, messages: [], beeps: 0, controls: [] };
+const page = { dom: null, messages: [], beeps: 0, controls: [], uncaught: [] };
 const current = () => page.dom.window;
+
+// What the page logs goes to the output. An exception that a listener of
+// the page's let escape, which the DOM reports and goes on past as a
+// browser does, is kept and thrown once the user's step is over: it ends
+// the run within the case that caused it.
+const virtualConsole = new VirtualConsole().sendTo(console, { omitJSDOMErrors: true });
+virtualConsole.on('jsdomError', (error) => {
+  if (error.type === 'unhandled exception') page.uncaught.push(error.detail ?? error);
+  else console.error(error);
+});
+const step = (action) => (...args) => {
+  action(...args);
+  const [error] = page.uncaught.splice(0);
+  if (error !== undefined) throw error;
+};
 
 // Rendered: neither it nor a box around it is hidden (the page hides by
 // the attribute alone).
@@ -62,7 +75,10 @@ const rendered = (element) => element.closest('[hidden]') === null;
 // The page's scripts are written for a browser's global scope: each name
 // the window has and node's global lacks (document, HTMLInputElement,
 // getSelection ...) reads from the current case's window.
+let lent = false;
 function lendGlobals(window) {
+  if (lent) return;
+  lent = true;
   for (const name of Object.getOwnPropertyNames(window)) {
     if (nodeGlobals.has(name)) continue;
     Object.defineProperty(globalThis, name, {
@@ -109,8 +125,8 @@ const bubbling = { bubbles: true, cancelable: true, composed: true };
 const send = (target, Type, type, properties = {}) =>
   target.dispatchEvent(new (current()[Type])(type, { ...bubbling, view: current(), ...properties }));
 
-const isEditable = (element) =>
-  (element.tagName === 'INPUT' || element.tagName === 'TEXTAREA') && !element.readOnly && !element.disabled;
+const isTextField = (element) => element.tagName === 'INPUT' || element.tagName === 'TEXTAREA';
+const isEditable = (element) => isTextField(element) && !element.readOnly && !element.disabled;
 
 // Text the user gives the field: beforeinput, then unless it was cancelled
 // the browser's insertion in place of the selection, no longer than the
@@ -175,7 +191,7 @@ function typeKey(field, key) {
 // (jsdom has no ClipboardEvent: a plain event, carrying the text).
 function paste(field, text) {
   focusField(field);
-  press('a', (target) => { if (target === field) field.select(); }, { ctrlKey: true });
+  press('a', (target) => { if (isTextField(target)) target.select(); }, { ctrlKey: true });
   press('v', (target) => {
     const event = new (current().Event)('paste', bubbling);
     const types = ['text/plain'];
@@ -235,6 +251,7 @@ function resetPage() {
   page.messages = [];
   page.beeps = 0;
   page.controls = [];
+  page.uncaught = [];
   for (const element of document.querySelectorAll('[data-control]')) page.controls[Number(element.dataset.control)] = element;
   const keys = keyOrder(current());
   const controls = calculatorControls({ sumora, keys, openInformation() {} });
@@ -278,9 +295,9 @@ const probes = {
   // own on the desktop.
   accessibleName: (code, buffer, capacity) =>
     writeText(computeAccessibleName(control(code), { hidden: true }), buffer, capacity),
-  type: (code, key, length) => typeKey(control(code), textAt(key, length)),
-  paste: (code, text, length) => paste(control(code), textAt(text, length)),
-  click: (code) => click(control(code)),
+  type: step((code, key, length) => typeKey(control(code), textAt(key, length))),
+  paste: step((code, text, length) => paste(control(code), textAt(text, length))),
+  click: step((code) => click(control(code))),
 };
 
 // bridge.js loads the page's module by fetching it and instantiating it
