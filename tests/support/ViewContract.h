@@ -1,7 +1,7 @@
 // The promises every calculator window keeps to the form, stated once. The
 // calculator's tests run against MemoryView; these cases hold MemoryView,
 // the Qt window (tests/ui/ViewContractTest.cpp) and the page's view
-// (tests/ui/PageViewContractTest.cpp) to the same promises, so that what
+// (tests/web/PageViewContractTest.cpp) to the same promises, so that what
 // those tests prove holds on screen. Each program runs them on its windows:
 //
 //   using Windows = testing::Types<...>;

@@ -2,9 +2,9 @@
 // calculator view, as WebAssembly under node: the page's own module code
 // (WebBridge.cpp and WebCalculatorView.cpp, linked from the page's module),
 // its script (page/bridge.js, view.js, controls.js, text-entry.js) and its
-// markup, over the small document and browser that page-view-contract.mjs
-// fakes. That script runs this program; the imports below are its probes
-// of the page and its user at it.
+// markup, in the real DOM that view-contract.mjs makes of the site's page.
+// That script runs this program; the imports below are its probes of the
+// page and its user at it.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -34,8 +34,8 @@ SUMORA_PAGE_TEST_IMPORT("message") int pageMessage(int index, char* buffer, int 
 SUMORA_PAGE_TEST_IMPORT("announcement") int pageAnnouncement(char* buffer, int capacity);
 SUMORA_PAGE_TEST_IMPORT("resultDescription") int pageResultDescription(char* buffer, int capacity);
 SUMORA_PAGE_TEST_IMPORT("accessibleName") int pageAccessibleName(int control, char* buffer, int capacity);
-// A user: one key press into the field ("\b" Backspace, "\t" Tab), a paste
-// over the field's whole text, a click.
+// A user: one key press into the field (a character, or "\b" for
+// Backspace), a paste over the field's whole text, a click.
 SUMORA_PAGE_TEST_IMPORT("type") void pageType(int field, const char* key, int length);
 SUMORA_PAGE_TEST_IMPORT("paste") void pagePaste(int field, const char* text, int length);
 SUMORA_PAGE_TEST_IMPORT("click") void pageClick(int control);
