@@ -18,11 +18,8 @@
 // and an element that is not rendered (it or a box around it is hidden)
 // takes no focus. Each user's step sends the events a browser sends, in its
 // order, through the DOM's dispatch.
-import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { readFileSync } from 'node:fs';
 import process from 'node:process';
-import { fileURLToPath, pathToFileURL } from 'node:url';
 import { WASI } from 'node:wasi';
 
 // The globals that are node's own, before any page lends it its window's.
@@ -221,23 +218,8 @@ function click(control) {
 
 // ----- the page's script over it -----
 
-// The page's modules are .js files in a folder that says nothing of their
-// kind, which node takes as CommonJS before version 20.19 (Debian 12's is
-// 18). They are loaded from a copy beside a package.json that says they are
-// modules, and the copy is gone once they are in memory.
-const pageSource = fileURLToPath(new URL('../../web/page/', import.meta.url));
-const pageCopy = mkdtempSync(join(tmpdir(), 'sumora-page-'));
-let pageModules;
-try {
-  for (const name of readdirSync(pageSource)) {
-    if (name.endsWith('.js')) copyFileSync(join(pageSource, name), join(pageCopy, name));
-  }
-  writeFileSync(join(pageCopy, 'package.json'), '{ "type": "module" }\n');
-  const pageScript = (name) => import(pathToFileURL(join(pageCopy, name)));
-  pageModules = await Promise.all(['bridge.js', 'view.js', 'controls.js', 'keys.js', 'text-entry.js'].map(pageScript));
-} finally {
-  rmSync(pageCopy, { recursive: true, force: true });
-}
+const pageScript = (name) => import(new URL(`../../web/page/${name}`, import.meta.url));
+const pageModules = await Promise.all(['bridge.js', 'view.js', 'controls.js', 'keys.js', 'text-entry.js'].map(pageScript));
 const [{ Sumora }, { calculatorView }, { calculatorControls }, { keyOrder }, { textEntry }] = pageModules;
 
 const sumora = new Sumora();
