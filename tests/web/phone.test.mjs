@@ -133,6 +133,18 @@ describe('every width from 320 pixels up: nothing sideways', () => {
   }
 });
 
+// The splash's pictures shrink with a narrow window: each carries its own
+// size, so that the page keeps their room, in proportion, before they load.
+test('the splash\'s pictures carry the sizes of their files', async () => {
+  const page = await shared.openPage(SCREENS['a 360 x 640 phone']);
+  const pictures = page.locator('#SplashWnd img');
+  await pictures.evaluateAll((all) => Promise.all(all.map((picture) => picture.decode())));
+  assert.deepEqual(await pictures.evaluateAll((all) => all.map((picture) => [
+    picture.getAttribute('src'), Number(picture.getAttribute('width')), Number(picture.getAttribute('height')),
+    picture.naturalWidth, picture.naturalHeight])), [
+    ['Curve.png', 110, 66, 110, 66], ['SumoraSmTitle.png', 310, 44, 310, 44]]);
+});
+
 describe('narrower than the calculator window or under a finger: a finger\'s sizes, readable text, no overlap', () => {
   for (const screen of [...NARROW, ...WIDE_TOUCH]) {
     test(screen, async (t) => {
