@@ -26,7 +26,7 @@ const WIDE_TOUCH = ['a 1024 x 768 tablet', 'a phone turned sideways'];
 const TAP_TARGETS = ['#ZBtn', '#TBtn', '#FBtn', '#XBtn', '#df1Edit', '#df2Edit', '#zEdit', '#pEdit', '#CalcBtn',
   '#ClearBtn', '#Canvas2', '#Menu [role="menuitem"]'];
 const FIELDS = ['#df1Edit', '#df2Edit', '#zEdit', '#pEdit', '#Qfld'];
-const CAPTIONS = ['#content span', '#content legend', '#content button', '#Menu [role="menuitem"]', '#QwindowTitle',
+const CAPTIONS = ['#content span', '#content legend:not(.unseen)', '#content button', '#Menu [role="menuitem"]', '#QwindowTitle',
   '.splash-credit', '#MessageText', '#MessageOK', '#Ended p', '#StartAgain'];
 
 // F with both degrees of freedom and a result: every field shown.
