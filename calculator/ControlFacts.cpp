@@ -15,9 +15,14 @@ using C = Control;
 // name of its own unless it gives one. At start only the header, the test
 // group with its radio buttons, the two push buttons and the "?" picture are
 // shown. With F the first field holds the numerator's degrees of freedom, as
-// the "N" before its caption shows, and is named so.
+// the "N" before its caption shows, and is named so. The degrees-of-freedom
+// group, which shows no caption, is named for what it holds, the
+// distribution's parameters: a screen reader says the group's name and then
+// the field's as the focus enters it, and "Degrees of freedom" there would
+// say the field's name twice with t and chi-square. Each field's own name
+// still says all, as it is heard alone when Tab moves within the group.
 constexpr std::array<ControlFacts, kControlCount> kControls = {{
-    {.id = C::dfBox},
+    {.id = C::dfBox, .accessibleName = "Parameters"},
     {.id = C::df1Edit, .inside = C::dfBox, .maxLength = 4, .accessibleName = "Degrees of freedom",
      .accessibleNameForF = "Numerator degrees of freedom"},
     {.id = C::df2Edit, .inside = C::dfBox, .maxLength = 4, .accessibleName = "Denominator degrees of freedom"},

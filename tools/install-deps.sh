@@ -110,15 +110,16 @@ if [[ ${#missing[@]} -gt 0 ]]; then
 fi
 
 # The web tests' own packages (playwright-core, selenium-webdriver,
-# axe-core), exactly as the lockfile pins them; no browser is downloaded:
-# they drive Debian's chromium, firefox-esr and WebKitGTK.
+# axe-core, pa11y), exactly as the lockfile pins them; no browser is
+# downloaded: they drive Debian's chromium, firefox-esr and WebKitGTK
+# (pa11y's puppeteer is told so by tests/web/.puppeteerrc.cjs, and here).
 # The same for the CycloneDX project's validator of the release's bill of
 # materials (tools/bom).
 if [[ $1 == test ]] && ((!packages_only)); then
   for folder in tests/web tools/bom; do
     folder=$(dirname "$0")/../$folder
     if ! cmp -s "$folder/package-lock.json" "$folder/node_modules/.installed-lock.json"; then
-      (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error &&
+      (cd "$folder" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error &&
         cp package-lock.json node_modules/.installed-lock.json)
     fi
   done

@@ -8,6 +8,7 @@
 // index.html.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -87,18 +88,24 @@ std::string element(const ControlLayout& row, const ControlFacts& facts, const s
     case Kind::GroupBox: {
       // The test group is one radio group: one Tab stop, arrow keys within.
       const std::string role = facts.id == Control::testBox ? " role=\"radiogroup\"" + attribute("aria-label", row.text) : "";
-      const std::string legend = row.text.empty() ? "" : "<legend aria-hidden=\"true\">" + text + "</legend>";
+      // A group without a caption is named by a legend that is read, not
+      // seen: checkers ask a fieldset for a legend, not just for a name.
+      const std::string legend = !row.text.empty() ? "<legend aria-hidden=\"true\">" + text + "</legend>"
+                                 : !facts.accessibleName.empty()
+                                     ? "<legend class=\"unseen\">" + escaped(facts.accessibleName) + "</legend>"
+                                     : "";
       return "<fieldset" + id + role + hidden + ">" + legend + contents + "</fieldset>";
     }
     case Kind::TextField: {
       // Degrees of freedom are whole numbers: a phone shows its digit pad.
       const bool digitsOnly = facts.id == Control::df1Edit || facts.id == Control::df2Edit;
-      return "<input" + id + " type=\"text\"" + attribute("maxlength", std::to_string(facts.maxLength)) +
+      // An input is a text field unless its type says otherwise.
+      return "<input" + id + attribute("maxlength", std::to_string(facts.maxLength)) +
              (digitsOnly ? " inputmode=\"numeric\"" : "") +
              " autocomplete=\"off\" autocapitalize=\"off\" spellcheck=\"false\"" + name + hidden + ">";
     }
     case Kind::ResultField:
-      return "<input" + id + " type=\"text\" readonly" + attribute("maxlength", std::to_string(facts.maxLength)) +
+      return "<input" + id + " readonly" + attribute("maxlength", std::to_string(facts.maxLength)) +
              name + hidden + ">";
     case Kind::Label:
       return "<span" + id + hidden + ">" + text + "</span>";
@@ -107,9 +114,12 @@ std::string element(const ControlLayout& row, const ControlFacts& facts, const s
     case Kind::PushButton:
       return "<button" + id + " type=\"button\"" + hidden + ">" + text + "</button>";
     case Kind::Canvas:
-      // The information picture is a button; the others are decoration.
+      // The information picture is a button; the others are decoration. A
+      // button is named by aria-label: not every checker or screen reader
+      // takes a button's name from a picture's alt.
       if (!facts.accessibleName.empty()) {
-        return picture(row.picture, facts.accessibleName, id + " role=\"button\" tabindex=\"0\" draggable=\"false\"" + hidden);
+        return picture(row.picture, facts.accessibleName,
+                       id + " role=\"button\"" + name + " tabindex=\"0\" draggable=\"false\"" + hidden);
       }
       return picture(row.picture, "", id + " draggable=\"false\"" + hidden);
     case Kind::Separator:
@@ -341,16 +351,20 @@ std::string narrowWindows() {
 
 // Each control's cell, alignment and text size in the narrow arrangement,
 // from the narrow layout table; a finger's target at least 44 pixels
-// square, a picture no larger than on the desktop.
+// square, a picture no larger than on the desktop. A cell spans one row and
+// one column, and a grid item fills its cell's width, unless the rule says
+// otherwise, so neither is written (the page's first visit fetches these
+// rules twice).
 std::string narrowControls() {
   std::string out;
   for (const ControlLayout& row : calculator::controlLayout()) {
     const ControlFacts& facts = calculator::factsOf(row.id);
     const NarrowLayout& place = calculator::narrowLayoutOf(row.id);
     out += "#" + std::string(calculator::controlName(row.id)) + " { grid-area: " + std::to_string(place.row) + " / " +
-           std::to_string(place.column) + " / span 1 / span " + std::to_string(place.columns) +
-           "; justify-self: " + alignment(place.align) + "; width: " + (row.kind == Kind::Canvas ? "100%" : "auto") +
-           "; height: auto;";
+           std::to_string(place.column) + (place.columns > 1 ? " / auto / span " + std::to_string(place.columns) : "") +
+           ";";
+    if (place.align != NarrowLayout::Align::Fill) out += " justify-self: " + alignment(place.align) + ";";
+    out += std::string(" width: ") + (row.kind == Kind::Canvas ? "100%" : "auto") + "; height: auto;";
     if (row.kind == Kind::GroupBox) {
       out += " grid-template-columns: repeat(" + std::to_string(calculator::narrowColumns(row.id)) + ", minmax(0, 1fr));";
     }
@@ -377,14 +391,38 @@ std::string narrow(std::string_view sheet) {
          narrowControls() + "}\n";
 }
 
+// The text size that most of the calculator window's controls have.
+int commonPoints() {
+  std::vector<int> sizes;
+  for (const ControlLayout& row : calculator::controlLayout()) {
+    if (row.face != ControlLayout::Face::None) sizes.push_back(row.points);
+  }
+  int common = 0;
+  std::ptrdiff_t most = 0;
+  for (int size : sizes) {
+    const std::ptrdiff_t count = std::count(sizes.begin(), sizes.end(), size);
+    if (count > most) {
+      common = size;
+      most = count;
+    }
+  }
+  return common;
+}
+
 // The windows' shapes, then each control's place, size, font and colour,
 // from the layout table, then the narrow arrangement round the hand-written
 // `narrowSheet`. Places inside a group box are made relative to it, as the
-// box positions its contents.
+// box positions its contents. What a control inherits is not written again,
+// since the page's first visit fetches these rules twice: the "System" face
+// and the size most of the window's text has are the content's own (base.css
+// has the fields inherit them too), and a weight is written only where it
+// differs from its group box's (or the window's, plain).
 std::string css(std::string_view narrowSheet) {
   std::string out = "/* Generated from the windows' shapes and the calculator window's layout table. */\n";
   out += windows();
-  out += "#content { width: " + px(calculator::kContentWidth) + "; height: " + px(calculator::kContentHeight) + "; }\n";
+  const int points = commonPoints();
+  out += "#content { width: " + px(calculator::kContentWidth) + "; height: " + px(calculator::kContentHeight) +
+         "; font-size: " + px(points) + "; }\n";
   for (const ControlLayout& row : calculator::controlLayout()) {
     const ControlFacts& facts = calculator::factsOf(row.id);
     int left = row.rect.left;
@@ -395,13 +433,12 @@ std::string css(std::string_view narrowSheet) {
     }
     out += "#" + std::string(calculator::controlName(facts.id)) + " { " +
            placed({left, top, row.rect.width, row.rect.height});
-    switch (row.face) {
-      case ControlLayout::Face::System: out += " font-family: var(--system-face);"; break;
-      case ControlLayout::Face::Courier: out += " font-family: var(--fixed-face);"; break;
-      case ControlLayout::Face::None: break;
+    if (row.face == ControlLayout::Face::Courier) out += " font-family: var(--fixed-face);";
+    if (row.face != ControlLayout::Face::None && row.points != points) out += " font-size: " + px(row.points) + ";";
+    const bool groupBold = facts.inside && calculator::layoutOf(*facts.inside).bold;
+    if (row.face != ControlLayout::Face::None && row.bold != groupBold) {
+      out += row.bold ? " font-weight: bold;" : " font-weight: normal;";
     }
-    if (row.face != ControlLayout::Face::None) out += " font-size: " + px(row.points) + ";";
-    out += row.bold ? " font-weight: bold;" : " font-weight: normal;";
     if (row.italic) out += " font-style: italic;";
     if (row.color) out += " color: " + rgb(*row.color) + ";";
     if (row.alignment == ControlLayout::Alignment::Centre) out += " text-align: center; justify-content: center;";

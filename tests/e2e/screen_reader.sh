@@ -40,6 +40,10 @@ key ctrl+a
 key BackSpace
 key Return           # "Enter a Z value." in a message box
 key Escape
+key shift+Tab        # Clear
+key shift+Tab        # Calculate
+key shift+Tab        # the test group, Z chosen
+key Down             # t chosen: the focus enters the degrees-of-freedom group
 driver key ctrl+q
 driver wait-end "$pid" || fail "Ctrl+Q did not end the program"
 wait "$pid" || fail "the program ended with exit code $?: $(head -c 3000 "$work/stderr")"
@@ -79,5 +83,10 @@ i, said = after("BackSpace", i + 1)
 i, said = after("Return", i + 1)
 check("Enter a Z value." in said, "the message box was not read", said)
 print(f"A failed check: {said}")
+# A group's name is said as the focus enters it, before its field's.
+i, said = after("Down", i + 1)
+check(re.search(r"\bParameters\b.*\bDegrees of freedom\b", said),
+      "the degrees-of-freedom group's name was not said before its field's", said)
+print(f"Into the degrees-of-freedom group: {said}")
 PY
 echo "screen reader: passed"

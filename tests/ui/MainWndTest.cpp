@@ -138,7 +138,7 @@ void MainWndTest::layout_data() {
   QTest::addColumn<bool>("shownAtStart");
   QTest::addColumn<int>("maxLength");
   QTest::addColumn<QString>("accessibleName");
-  QTest::newRow("dfBox") << "QGroupBox" << QRect(224, 160, 106, 106) << QString("") << false << 0 << QString("");
+  QTest::newRow("dfBox") << "QGroupBox" << QRect(224, 160, 106, 106) << QString("") << false << 0 << QString("Parameters");
   QTest::newRow("df1Edit") << "QLineEdit" << QRect(245, 186, 62, 20) << QString("dfBox") << false << 4 << QString("Degrees of freedom");
   QTest::newRow("df2Edit") << "QLineEdit" << QRect(245, 231, 62, 20) << QString("dfBox") << false << 4 << QString("Denominator degrees of freedom");
   QTest::newRow("df1Text") << "QLabel" << QRect(281, 171, 20, 16) << QString("dfBox") << false << 0 << QString("");

@@ -5,7 +5,7 @@ import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { describe, test } from 'node:test';
 
-import { calculateT, requires, sharedSiteAndBrowser } from './harness.mjs';
+import { SPLASH_MS, calculateT, requires, sharedSiteAndBrowser } from './harness.mjs';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -77,7 +77,7 @@ test('controls carry the desktop\'s roles and names', async () => {
   await page.getByRole('button', { name: 'Calculate' }).click();
   for (const [role, name] of [['radio', 'Z'], ['radio', 't'], ['radio', 'F'], ['radio', 'Chi-Square'],
     ['button', 'Calculate'], ['button', 'Clear'], ['button', 'Information'], ['textbox', 'p'],
-    ['radiogroup', 'Test Statistic'], ['menubar', 'Menu bar']]) {
+    ['radiogroup', 'Test Statistic'], ['group', 'Parameters'], ['menubar', 'Menu bar']]) {
     assert.equal(await page.getByRole(role, { name, exact: true }).count(), 1, `${role} ${name}`);
   }
   assert.equal(await page.getByRole('radio', { name: 'F', exact: true }).getAttribute('aria-checked'), 'true');
@@ -87,6 +87,25 @@ test('controls carry the desktop\'s roles and names', async () => {
   assert.deepEqual(ids, ['dfBox', 'df1Edit', 'df2Edit', 'df1Text', 'df2Text', 'Ntext', 'Dtext', 'testBox', 'ZBtn',
     'TBtn', 'FBtn', 'XBtn', 'CalcBtn', 'ClearBtn', 'Canvas1', 'Canvas2', 'Canvas3', 'StaticText1', 'zEdit',
     'pText', 'pEdit', 'TailText', 'Separator1', 'Label1']);
+});
+
+// Landmark navigation finds the program in every state: the splash alone,
+// the calculator, and the page after Quit.
+test('the page has one main landmark in every state, round what is shown', async () => {
+  const mainHolds = async (page, id) => {
+    assert.equal(await page.getByRole('main').count(), 1);
+    assert.equal(await page.getByRole('main').evaluate((main, shown) => main.contains(document.getElementById(shown)), id),
+      true, id);
+    assert.equal(await page.locator(`#${id}`).isVisible(), true, id);
+  };
+  const page = await shared.openPage();
+  await mainHolds(page, 'SplashWnd');
+  await page.clock.runFor(SPLASH_MS);
+  await page.locator('#MainWnd').waitFor();
+  await mainHolds(page, 'MainWnd');
+  await page.keyboard.press('Control+Q');
+  await page.getByRole('button', { name: 'Start Sumora again' }).waitFor();
+  await mainHolds(page, 'Ended');
 });
 
 test('the first field is named the numerator\'s only while F is chosen', async () => {

@@ -42,6 +42,7 @@ const LACKS = {
       + 'without the beforeinput that typing, pasting or an input method sends',
     forcedColors: 'Playwright\'s forcedColors emulation does not take effect in its Firefox',
     pointerPastEdge: 'Firefox\'s WebDriver BiDi moves the pointer only within the viewport',
+    pa11y: 'pa11y drives Chromium alone, through puppeteer: it checks the page in the Chromium suite',
   },
   webkit: {
     cdp: 'WebKit has no Chrome DevTools Protocol, through which an input method commits here',
@@ -55,6 +56,7 @@ const LACKS = {
     pointerPastEdge: 'WebDriver moves the pointer only within the viewport',
     tinyViewport: 'MiniBrowser\'s window, even full-screen, is no narrower than 334 CSS pixels at scale 4',
     resizeViewport: 'WebKit\'s viewport is its X screen here, fixed for the context',
+    pa11y: 'pa11y drives Chromium alone, through puppeteer: it checks the page in the Chromium suite',
   },
 };
 export const supports = (feature) => !(feature in LACKS[engine]);

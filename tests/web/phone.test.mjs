@@ -26,7 +26,7 @@ const WIDE_TOUCH = ['a 1024 x 768 tablet', 'a phone turned sideways'];
 const TAP_TARGETS = ['#ZBtn', '#TBtn', '#FBtn', '#XBtn', '#df1Edit', '#df2Edit', '#zEdit', '#pEdit', '#CalcBtn',
   '#ClearBtn', '#Canvas2', '#Menu [role="menuitem"]'];
 const FIELDS = ['#df1Edit', '#df2Edit', '#zEdit', '#pEdit', '#Qfld'];
-const CAPTIONS = ['#content span', '#content legend', '#content button', '#Menu [role="menuitem"]', '#QwindowTitle',
+const CAPTIONS = ['#content span', '#content legend:not(.unseen)', '#content button', '#Menu [role="menuitem"]', '#QwindowTitle',
   '.splash-credit', '#MessageText', '#MessageOK', '#Ended p', '#StartAgain'];
 
 // F with both degrees of freedom and a result: every field shown.
@@ -131,6 +131,18 @@ describe('every width from 320 pixels up: nothing sideways', () => {
       assert.deepEqual(page.errors, []);
     });
   }
+});
+
+// The splash's pictures shrink with a narrow window: each carries its own
+// size, so that the page keeps their room, in proportion, before they load.
+test('the splash\'s pictures carry the sizes of their files', async () => {
+  const page = await shared.openPage(SCREENS['a 360 x 640 phone']);
+  const pictures = page.locator('#SplashWnd img');
+  await pictures.evaluateAll((all) => Promise.all(all.map((picture) => picture.decode())));
+  assert.deepEqual(await pictures.evaluateAll((all) => all.map((picture) => [
+    picture.getAttribute('src'), Number(picture.getAttribute('width')), Number(picture.getAttribute('height')),
+    picture.naturalWidth, picture.naturalHeight])), [
+    ['Curve.png', 110, 66, 110, 66], ['SumoraSmTitle.png', 310, 44, 310, 44]]);
 });
 
 describe('narrower than the calculator window or under a finger: a finger\'s sizes, readable text, no overlap', () => {

@@ -76,8 +76,9 @@ const BY_NAME = {
 // A role by the name Playwright's queries use: both engines call ARIA's img
 // by its newer name, image. Roles with no meaning of their own, which no
 // test asks for, are '': Chromium says "generic" or leaves the element out
-// of its tree where WebKit says '' or "none".
-const NO_ROLE = new Set(['', 'generic', 'none', 'presentation']);
+// of its tree where WebKit says '' or "none", and a legend, which has no
+// ARIA role, is Chromium's "Legend" and WebKit's ''.
+const NO_ROLE = new Set(['', 'generic', 'none', 'presentation', 'Legend']);
 const roleName = (role) => (NO_ROLE.has(role) ? '' : role.replace(/^image$/, 'img'));
 
 // An element as both engines' lists show it: its tag and id.

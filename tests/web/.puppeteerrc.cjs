@@ -1,0 +1,3 @@
+// pa11y drives Debian's chromium through puppeteer: no browser is
+// downloaded when the packages install.
+module.exports = { skipDownload: true };
