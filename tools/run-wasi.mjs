@@ -24,7 +24,8 @@ if (!isatty(0)) {
 try {
   const wasi = new WASI({ version: 'preview1', args: [program, ...args], env: {}, stdin, returnOnExit: true });
   const module = await WebAssembly.compile(readFileSync(program));
-  const instance = await WebAssembly.instantiate(module, wasi.getImportObject());
+  // wasiImport rather than getImportObject(), which node 18 (Debian 12's) lacks.
+  const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: wasi.wasiImport });
   process.exitCode = wasi.start(instance);
 } finally {
   if (folder !== null) {
