@@ -81,6 +81,13 @@ test('after one visit the page works with its server stopped', async () => {
   for (const file of ['/', '/index.html', '/main.js', '/sumora.wasm', '/manifest.webmanifest', '/icons/sumora-32.png']) {
     assert.ok(cached.files.includes(file), file);
   }
+  // The page, fetched as './' alone, is kept under its file's name too.
+  assert.deepEqual(site.log.filter((entry) => entry.path === '/index.html'), []);
+  const [root, named] = await page.evaluate(async (name) => {
+    const cache = await caches.open(name);
+    return Promise.all(['./', './index.html'].map(async (path) => (await cache.match(path)).text()));
+  }, cached.names[0]);
+  assert.equal(named, root);
 
   // The server stopped is the network gone for the page; where the driver
   // can, the network is cut as well.
