@@ -2,8 +2,8 @@
 """Draws the program's pictures into resources/, each at 1x and 2x, and its
 icon: PNGs and an SVG in resources/icons/ (16, 32, 48 and 256 pixels, for the
 desktop and the web page; 192, 512 and a maskable 512, which only the page's
-manifest offers, for installing it), and the Windows icon (16, 32, 48 in 8-bit colour; 16, 32, 48, 256 in 32-bit) in
-resources/windows/.
+manifest offers, for installing it), and the Windows icon (16, 32, 48 in
+8-bit colour; 16, 32, 48, 256 in 32-bit) in resources/windows/.
 
 Needs Debian's python3-pil and fonts-dejavu-core (system Python: the
 pictures are drawn once and committed, the build only copies them).
