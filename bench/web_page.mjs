@@ -19,9 +19,9 @@ import { launch, serveSite, siteDir } from '../tests/web/harness.mjs';
 // frame's 16.7 ms: a median of 41 rounds may say anything from 1.01 to 1.17
 // for a ratio of 1.09, one of 101 from 1.03 to 1.15.
 const rounds = Number(process.argv[2] ?? 101);
-// What a first visit reached on a 2x screen (1x: 75.4 KB), with a little
+// What a first visit reached on a 2x screen (1x: 70.2 KB), with a little
 // room; a file that grows past it shows as OVER.
-const BUDGET = 92 * 1024;
+const BUDGET = 87 * 1024;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const browser = await launch();

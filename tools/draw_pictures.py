@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Draws the program's pictures into resources/, each at 1x and 2x, and its
-icon: hicolor PNGs and an SVG in resources/icons/, and the Windows icon
-(16, 32, 48 in 8-bit colour; 16, 32, 48, 256 in 32-bit) in resources/windows/.
+icon: PNGs and an SVG in resources/icons/ (16, 32, 48 and 256 pixels, for the
+desktop and the web page; 192, 512 and a maskable 512, which only the page's
+manifest offers, for installing it), and the Windows icon (16, 32, 48 in
+8-bit colour; 16, 32, 48, 256 in 32-bit) in resources/windows/.
 
 Needs Debian's python3-pil and fonts-dejavu-core (system Python: the
 pictures are drawn once and committed, the build only copies them).
@@ -9,11 +11,16 @@ The PNGs are then recompressed losslessly (same pixels, a quarter smaller)
 with Debian's zopfli before they are committed:
     tools/draw_pictures.py
     for f in resources/*.png resources/icons/*.png; do zopflipng -y -m "$f" "$f"; done
+`tools/draw_pictures.py --check` draws them all elsewhere and says which
+committed file differs from what it draws.
 """
+import glob
 import io
 import math
 import os
 import struct
+import sys
+import tempfile
 
 from PIL import Image, ImageDraw, ImageFont
 
@@ -32,13 +39,13 @@ def canvas(width, height, scale):
     return Image.new("RGBA", (width * s, height * s), (0, 0, 0, 0)), s
 
 
-def finish(image, width, height, scale, name):
+def finish(image, width, height, scale, name, out):
     image = image.resize((width * scale, height * scale), Image.LANCZOS)
     suffix = "" if scale == 1 else "@2x"
-    image.save(os.path.join(OUT, f"{name}{suffix}.png"), optimize=True)
+    image.save(os.path.join(out, f"{name}{suffix}.png"), optimize=True)
 
 
-def title(width, height, scale, name, size):
+def title(width, height, scale, name, size, out):
     image, s = canvas(width, height, scale)
     draw = ImageDraw.Draw(image)
     font = ImageFont.truetype(SERIF_BOLD, size * s)
@@ -48,10 +55,10 @@ def title(width, height, scale, name, size):
     y = (height * s - (box[3] - box[1])) / 2 - box[1]
     draw.text((x + s, y + s), text, font=font, fill=(0, 0, 0, 60))  # soft shadow
     draw.text((x, y), text, font=font, fill=INK)
-    finish(image, width, height, scale, name)
+    finish(image, width, height, scale, name, out)
 
 
-def curve(width, height, scale):
+def curve(width, height, scale, out):
     image, s = canvas(width, height, scale)
     draw = ImageDraw.Draw(image)
     base = (height - 6) * s
@@ -71,10 +78,10 @@ def curve(width, height, scale):
         draw.polygon(polygon, fill=TAIL)
     draw.line([point(z) for z in steps], fill=CURVE, width=2 * s, joint="curve")
     draw.line([(left, base), (right, base)], fill=CURVE, width=s)
-    finish(image, width, height, scale, "Curve")
+    finish(image, width, height, scale, "Curve", out)
 
 
-def question(width, height, scale):
+def question(width, height, scale, out):
     image, s = canvas(width, height, scale)
     draw = ImageDraw.Draw(image)
     r = min(width, height) / 2 - 2
@@ -85,16 +92,17 @@ def question(width, height, scale):
     font = ImageFont.truetype(BOLD, int(r * 1.5 * s))
     box = draw.textbbox((0, 0), "?", font=font)
     draw.text((cx - (box[0] + box[2]) / 2, cy - (box[1] + box[3]) / 2), "?", font=font, fill=(255, 255, 255, 255))
-    finish(image, width, height, scale, "q36")
+    finish(image, width, height, scale, "q36", out)
 
 
 ICON_TAIL_Z = 1.3  # tails shaded beyond this, wide enough to read at 16 pixels
 
 
-def bell_points(size, inset, lo=-3.0, hi=3.0):
-    """The icon's curve from z = lo to hi as points on a size x size square."""
-    left, right = inset, size - inset
-    base, top = size * 0.78, size * 0.22
+def bell_points(size, inset, lo=-3.0, hi=3.0, origin=(0, 0)):
+    """The icon's curve from z = lo to hi as points on a size x size square
+    whose top left corner is at origin."""
+    left, right = origin[0] + inset, origin[0] + size - inset
+    base, top = origin[1] + size * 0.78, origin[1] + size * 0.22
     points = []
     for i in range(0, 121):
         z = lo + (hi - lo) * i / 120
@@ -110,6 +118,18 @@ def thick_line(draw, points, colour, width):
         draw.ellipse([x - r, y - r, x + r, y + r], fill=colour)
 
 
+def draw_mark(draw, side, s, origin=(0, 0)):
+    """The mark, the bell with its shaded tails on its base line, on a side x
+    side square (supersampled s times) whose top left corner is at origin."""
+    inset = side * 0.12
+    for lo, hi in ((-3.0, -ICON_TAIL_Z), (ICON_TAIL_Z, 3.0)):
+        part, base = bell_points(side, inset, lo, hi, origin)
+        draw.polygon(part + [(part[-1][0], base), (part[0][0], base)], fill=(200, 0, 0, 255))
+    points, base = bell_points(side, inset, origin=origin)
+    thick_line(draw, [(points[0][0], base), (points[-1][0], base)], (40, 60, 110, 255), max(s, int(side) // 28))
+    thick_line(draw, points, (40, 60, 110, 255), max(s, int(side) // 14))
+
+
 def icon_image(size):
     s = SUPERSAMPLE if size >= 32 else SUPERSAMPLE * 2
     big = size * s
@@ -117,13 +137,42 @@ def icon_image(size):
     draw = ImageDraw.Draw(image)
     draw.rounded_rectangle([0, 0, big - 1, big - 1], radius=big * 0.2, fill=(255, 255, 255, 255),
                            outline=(40, 60, 110, 255), width=max(s, big // 24))
-    inset = big * 0.12
-    for lo, hi in ((-3.0, -ICON_TAIL_Z), (ICON_TAIL_Z, 3.0)):
-        part, base = bell_points(big, inset, lo, hi)
-        draw.polygon(part + [(part[-1][0], base), (part[0][0], base)], fill=(200, 0, 0, 255))
-    points, base = bell_points(big, inset)
-    thick_line(draw, [(points[0][0], base), (points[-1][0], base)], (40, 60, 110, 255), max(s, big // 28))
-    thick_line(draw, points, (40, 60, 110, 255), max(s, big // 14))
+    draw_mark(draw, big, s)
+    return image.resize((size, size), Image.LANCZOS)
+
+
+# The maskable icon: a launcher cuts it to a shape of its own (a circle, a
+# squircle, a rounded square) and keeps at least the centre circle of 80 %
+# of its width, so the mark sits wholly inside that circle on a background
+# that fills the square; the tile's outline, which a mask would cut, is left
+# out. The mark is raised by MASKABLE_RAISE of its side (centred by its
+# outline it looks low, its weight being in its wide base), then scaled
+# until its farthest point from the centre (a round end of the curve)
+# reaches MASKABLE_REACH of the width, short of the circle's 0.4 by a margin
+# for the smoothing of its edges.
+MASKABLE_RAISE = 0.07
+MASKABLE_REACH = 0.38
+MASKABLE_BACKGROUND = (255, 255, 255, 255)
+
+
+def mark_reach(raise_by):
+    """How far from the centre the mark on a unit square, raised by raise_by,
+    reaches: at its curve's ends or its peak, with the stroke's half width."""
+    points, _ = bell_points(1.0, 0.12)
+    half = 1 / 28
+    x, y = points[0]
+    ends = math.hypot(x - 0.5, y - raise_by - 0.5)
+    peak = 0.5 + raise_by - min(y for _, y in points)
+    return max(ends, peak) + half
+
+
+def maskable_icon_image(size):
+    s = SUPERSAMPLE
+    big = size * s
+    image = Image.new("RGBA", (big, big), MASKABLE_BACKGROUND)
+    side = big * MASKABLE_REACH / mark_reach(MASKABLE_RAISE)
+    origin = ((big - side) / 2, (big - side) / 2 - MASKABLE_RAISE * side)
+    draw_mark(ImageDraw.Draw(image), side, s, origin)
     return image.resize((size, size), Image.LANCZOS)
 
 
@@ -198,21 +247,60 @@ def write_ico(path):
         out.write(struct.pack("<HHH", 0, 1, len(entries)) + directory + data)
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
+def draw_all(out):
+    os.makedirs(out, exist_ok=True)
     for scale in (1, 2):
-        title(416, 48, scale, "SumoraTitle", 36)
-        title(310, 44, scale, "SumoraSmTitle", 32)
-        curve(110, 66, scale)
-        question(30, 32, scale)
-    icons = os.path.join(OUT, "icons")
+        title(416, 48, scale, "SumoraTitle", 36, out)
+        title(310, 44, scale, "SumoraSmTitle", 32, out)
+        curve(110, 66, scale, out)
+        question(30, 32, scale, out)
+    icons = os.path.join(out, "icons")
     os.makedirs(icons, exist_ok=True)
-    for size in (16, 32, 48, 256):
+    for size in (16, 32, 48, 192, 256, 512):
         icon_image(size).save(os.path.join(icons, f"sumora-{size}.png"), optimize=True)
+    maskable_icon_image(512).save(os.path.join(icons, "sumora-maskable-512.png"), optimize=True)
     with open(os.path.join(icons, "sumora.svg"), "w") as svg:
         svg.write(icon_svg())
-    os.makedirs(os.path.join(OUT, "windows"), exist_ok=True)
-    write_ico(os.path.join(OUT, "windows", "sumora.ico"))
+    os.makedirs(os.path.join(out, "windows"), exist_ok=True)
+    write_ico(os.path.join(out, "windows", "sumora.ico"))
+
+
+def check():
+    """Draws everything anew elsewhere and compares: each committed PNG must
+    hold the same pixels (its bytes are zopflipng's), the SVG and the ICO the
+    same bytes, and no PNG may be committed that nothing draws."""
+    faults = []
+    with tempfile.TemporaryDirectory() as fresh:
+        draw_all(fresh)
+        drawn = sorted(os.path.relpath(os.path.join(folder, name), fresh)
+                       for folder, _, names in os.walk(fresh) for name in names)
+        committed = sorted(os.path.relpath(path, OUT) for pattern in ("*.png", "icons/*.png")
+                           for path in glob.glob(os.path.join(OUT, pattern)))
+        faults += [f"{name}: committed, but nothing draws it" for name in committed if name not in drawn]
+        for name in drawn:
+            ours = os.path.join(OUT, name)
+            if not os.path.exists(ours):
+                faults.append(f"{name}: drawn, but not committed")
+            elif name.endswith(".png"):
+                with Image.open(ours) as mine, Image.open(os.path.join(fresh, name)) as theirs:
+                    if mine.size != theirs.size or mine.convert("RGBA").tobytes() != theirs.convert("RGBA").tobytes():
+                        faults.append(f"{name}: its pixels are not what the script draws")
+            else:
+                with open(ours, "rb") as mine, open(os.path.join(fresh, name), "rb") as theirs:
+                    if mine.read() != theirs.read():
+                        faults.append(f"{name}: its bytes are not what the script writes")
+    for fault in faults:
+        print(fault, file=sys.stderr)
+    print(f"{len(drawn)} files drawn: " + (f"{len(faults)} faults" if faults else "all as committed"))
+    return 1 if faults else 0
+
+
+def main():
+    if sys.argv[1:] == ["--check"]:
+        sys.exit(check())
+    if sys.argv[1:]:
+        sys.exit(f"usage: {sys.argv[0]} [--check]")
+    draw_all(OUT)
 
 
 if __name__ == "__main__":

@@ -58,6 +58,7 @@ test_packages=(
   locales                                # the decimal-comma locale run
   python3                                # the engine grid check against the transcribed steps
   desktop-file-utils appstream           # desktop entry and metainfo validators
+  python3-pil                            # the pictures and icons drawn again and compared with those committed
   binutils-mingw-w64-x86-64 dpkg-dev     # Windows resource check, Debian package
   fakeroot                               # tools/release.sh packs under it when not root
   lintian                                # the package against Debian policy

@@ -2,10 +2,10 @@
 # other file of the site, and a cache name made of the version and a digest
 # of those files' contents. The pictures (each at 1x and 2x) and the icons
 # are listed apart, to be cached once fetched rather than on every first
-# visit: a screen needs the pictures at its own density only, and the large
-# icons are fetched by the browser when the page is installed. The icon the
-# page links (the tab's) is fetched on every visit, so it is cached with the
-# rest.
+# visit: a screen needs the pictures at its own density only, and the
+# icons for installing are fetched by the browser when the page is installed.
+# The icon the page links (the tab's) is fetched on every visit, so it is
+# cached with the rest. The page itself is listed once, as './'.
 #   cmake -DSITE=dir -DVERSION=3.0 -DTEMPLATE=sw.js.in -P ServiceWorker.cmake
 file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM files sw.js)
@@ -19,6 +19,10 @@ set(later "")
 foreach(file IN LISTS files)
   file(SHA256 ${SITE}/${file} digest)
   string(APPEND digests "${file} ${digest}\n")
+  if(file STREQUAL "index.html")
+    # Fetched as './', which the worker keeps under this name too.
+    continue()
+  endif()
   if((file MATCHES "^[^/]+\\.png$" OR file MATCHES "^icons/") AND NOT file STREQUAL tab_icon)
     if(later)
       string(APPEND later ",\n  ")

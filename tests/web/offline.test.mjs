@@ -11,6 +11,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
+import { inflateSync } from 'node:zlib';
 
 import { launch, reloadAndCalculateZ, serveSite, siteDir, supports } from './harness.mjs';
 
@@ -80,6 +81,13 @@ test('after one visit the page works with its server stopped', async () => {
   for (const file of ['/', '/index.html', '/main.js', '/sumora.wasm', '/manifest.webmanifest', '/icons/sumora-32.png']) {
     assert.ok(cached.files.includes(file), file);
   }
+  // The page, fetched as './' alone, is kept under its file's name too.
+  assert.deepEqual(site.log.filter((entry) => entry.path === '/index.html'), []);
+  const [root, named] = await page.evaluate(async (name) => {
+    const cache = await caches.open(name);
+    return Promise.all(['./', './index.html'].map(async (path) => (await cache.match(path)).text()));
+  }, cached.names[0]);
+  assert.equal(named, root);
 
   // The server stopped is the network gone for the page; where the driver
   // can, the network is cut as well.
@@ -89,13 +97,103 @@ test('after one visit the page works with its server stopped', async () => {
   await context.close();
 });
 
+// A PNG file's size and pixels, as RGBA rows: the 8-bit, non-interlaced
+// truecolour, truecolour with alpha and palette images the icons are.
+function readPng(file) {
+  const data = readFileSync(file);
+  assert.equal(data.subarray(0, 8).toString('latin1'), '\x89PNG\r\n\x1a\n', `${file}: not a PNG`);
+  const chunks = {};
+  for (let at = 8; at < data.length; at += 12 + data.readUInt32BE(at)) {
+    const type = data.toString('latin1', at + 4, at + 8);
+    chunks[type] = Buffer.concat([chunks[type] ?? Buffer.alloc(0), data.subarray(at + 8, at + 8 + data.readUInt32BE(at))]);
+  }
+  const width = chunks.IHDR.readUInt32BE(0);
+  const height = chunks.IHDR.readUInt32BE(4);
+  const [depth, colour, , , interlace] = chunks.IHDR.subarray(8);
+  const channels = { 2: 3, 3: 1, 6: 4 }[colour];
+  assert.ok(depth === 8 && channels && interlace === 0, `${file}: depth ${depth}, colour type ${colour}, interlace ${interlace}`);
+  const raw = inflateSync(chunks.IDAT);
+  const stride = width * channels;
+  const rows = [];
+  for (let y = 0; y < height; y += 1) {
+    const filter = raw[y * (stride + 1)];
+    assert.ok(filter <= 4, `${file}: row ${y} has filter ${filter}`);
+    const row = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    const up = rows[y - 1]?.raw ?? Buffer.alloc(stride);
+    for (let i = 0; i < stride; i += 1) {
+      const a = i >= channels ? row[i - channels] : 0;
+      const c = i >= channels ? up[i - channels] : 0;
+      const b = up[i];
+      const paeth = () => {
+        const p = a + b - c;
+        const [pa, pb, pc] = [Math.abs(p - a), Math.abs(p - b), Math.abs(p - c)];
+        return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      };
+      row[i] = (row[i] + [0, a, b, (a + b) >> 1, filter === 4 ? paeth() : 0][filter]) & 255;
+    }
+    const rgba = [];
+    for (let x = 0; x < width; x += 1) {
+      if (colour === 3) {
+        const index = row[x];
+        rgba.push([...chunks.PLTE.subarray(3 * index, 3 * index + 3), chunks.tRNS?.[index] ?? 255]);
+      } else {
+        rgba.push([...row.subarray(x * channels, x * channels + 3), colour === 6 ? row[x * channels + 3] : 255]);
+      }
+    }
+    rows.push({ raw: row, rgba });
+  }
+  return { width, height, pixel: (x, y) => rows[y].rgba[x] };
+}
+
+const manifest = () => JSON.parse(readFileSync(join(siteDir, 'manifest.webmanifest'), 'utf8'));
+
 test('the manifest names the program and its icons, and the page links it', async () => {
-  const manifest = JSON.parse(readFileSync(join(siteDir, 'manifest.webmanifest'), 'utf8'));
-  assert.equal(manifest.name, 'Sumora');
-  assert.equal(manifest.display, 'standalone');
-  assert.ok(manifest.icons.some((icon) => icon.sizes === '256x256'));
-  for (const icon of manifest.icons) assert.ok(readFileSync(join(siteDir, icon.src)).length > 0, icon.src);
+  const { name, display, icons } = manifest();
+  assert.equal(name, 'Sumora');
+  assert.equal(display, 'standalone');
+  // Each icon is there, of the type and size it claims.
+  for (const icon of icons) {
+    if (icon.type === 'image/svg+xml') {
+      assert.equal(icon.sizes, 'any');
+      assert.match(readFileSync(join(siteDir, icon.src), 'utf8'), /^<svg [^>]*viewBox=/, icon.src);
+    } else {
+      assert.equal(icon.type, 'image/png', icon.src);
+      const { width, height } = readPng(join(siteDir, icon.src));
+      assert.equal(icon.sizes, `${width}x${height}`, icon.src);
+    }
+    // A maskable icon is its own picture: one offered for both purposes
+    // shows its wide margin where the icon is shown unmasked.
+    const purposes = (icon.purpose ?? 'any').split(/\s+/);
+    assert.ok(!(purposes.includes('any') && purposes.includes('maskable')), icon.src);
+  }
+  // What Android's launcher and splash screen take: 192 and 512 pixels, and
+  // a maskable icon.
+  const plain = icons.filter((icon) => (icon.purpose ?? 'any') === 'any').map((icon) => icon.sizes);
+  for (const sizes of ['192x192', '256x256', '512x512']) assert.ok(plain.includes(sizes), sizes);
+  const maskable = icons.filter((icon) => icon.purpose === 'maskable');
+  assert.ok(maskable.some((icon) => icon.sizes === '512x512'), 'a maskable icon of 512 pixels');
   assert.match(readFileSync(join(siteDir, 'index.html'), 'utf8'), /<link rel="manifest" href="manifest.webmanifest">/);
+});
+
+test("the maskable icon's mark lies within the circle every mask keeps, on an opaque background", () => {
+  for (const icon of manifest().icons.filter((entry) => (entry.purpose ?? '').split(/\s+/).includes('maskable'))) {
+    const { width, height, pixel } = readPng(join(siteDir, icon.src));
+    // The safe zone: the centre circle whose diameter is 80 % of the icon's.
+    const radius = 0.4 * width;
+    const background = pixel(0, 0);
+    assert.equal(background[3], 255, `${icon.src}: the background fills the square`);
+    let outside = 0;
+    let inside = 0;
+    for (let y = 0; y < height; y += 1) {
+      for (let x = 0; x < width; x += 1) {
+        const differs = pixel(x, y).some((value, i) => value !== background[i]);
+        if (Math.hypot(x + 0.5 - width / 2, y + 0.5 - height / 2) > radius) outside += differs;
+        else inside += differs;
+      }
+    }
+    assert.equal(outside, 0, `${icon.src}: pixels outside the safe zone that are not the background`);
+    assert.ok(inside > 0.05 * width * height, `${icon.src}: the mark is drawn`);
+  }
 });
 
 test('a new build names a new cache, which replaces the old one', async () => {
@@ -219,9 +317,11 @@ test('a screen fetches and keeps the pictures of its density only, and shows the
     for (const name of ['Curve', 'SumoraSmTitle', 'SumoraTitle', 'q36']) {
       assert.ok(pictures.some((file) => file.startsWith(`/${name}`)), `${scale}x: ${name}`);
     }
-    // Neither the other density nor the icons for installing were fetched.
+    // Neither the other density nor any icon the manifest offers for
+    // installing (every one but the tab's) was fetched.
     const fetched = site.log.map((entry) => entry.path);
-    assert.deepEqual(fetched.filter((path) => other.test(path) || /sumora-(16|48|256)\.png|\.svg$/.test(path)), [], `${scale}x`);
+    const installIcons = manifest().icons.map((icon) => `/${icon.src}`).filter((path) => path !== '/icons/sumora-32.png');
+    assert.deepEqual(fetched.filter((path) => other.test(path) || installIcons.includes(path)), [], `${scale}x`);
 
     await site.close();
     if (supports('network')) await context.setOffline(true);
