@@ -152,6 +152,13 @@ stage_web() {  # [ENGINE...]
   for engine in "${engines[@]}"; do
     [[ $engine == webkit ]] && continue
     echo "-- Orca on the page in $engine; again alone: tests/e2e/page_screen_reader.sh $engine"
+    tests/e2e/page_screen_reader.sh "$engine" build/web/site && continue
+    # Orca 48 in Chromium now and then misses the focus that the page moves
+    # into a field it has just shown, stays in browse mode, and takes the
+    # keys typed next as its own commands ("6": the next heading of level 6).
+    # Then the run goes once more, and the second must pass whole.
+    [[ $engine == chromium && $(orca --version 2>/dev/null | cut -d. -f1) -ge 48 ]] || return 1
+    echo "NOTE: Orca $(orca --version) in Chromium: the run again, once"
     tests/e2e/page_screen_reader.sh "$engine" build/web/site
   done
   # A seeded monkey in each engine (SUMORA_WEB_MONKEY_SECONDS, 30 s by
