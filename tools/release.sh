@@ -94,7 +94,7 @@ newest=$(grep -oE '^## \[[^]]+\]' CHANGELOG.md | grep -vF '[Unreleased]' | head 
 dist=${out:-dist/$name}
 if ((dry)); then
   echo "release: would make $dist from commit $commit (version $version), built twice"
-  echo "for the site at ${site_url:-(none: SUMORA_SITE_URL is not set)}"
+  echo "release: for the site at ${site_url:-(none: SUMORA_SITE_URL is not set)}"
   echo "then tag it: git tag -s v$version $commit -m 'Sumora $version'"
   exit 0
 fi
