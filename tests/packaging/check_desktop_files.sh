@@ -30,5 +30,6 @@ fi
 grep -qF "<release version=\"$version\" date=\"$date\"/>" "$metainfo" ||
   fail "metainfo lacks release $version of $date"
 grep -qF "<url type=\"homepage\">$site</url>" "$metainfo" || fail "metainfo's homepage is not $site"
-grep -qE ">${site//./\\.}[^<]+\\.png</image>" "$metainfo" || fail "metainfo's screenshot is not a PNG under $site"
+shot=$(sed -n 's:.*<image type="source"[^>]*>\(.*\)</image>.*:\1:p' "$metainfo")
+[[ $shot == "$site"?*.png ]] || fail "metainfo's screenshot '$shot' is not a PNG under $site"
 echo "desktop entry and metainfo pass (appstream $validator); homepage $site"
