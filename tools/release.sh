@@ -11,6 +11,11 @@
 #                                       Debian release and every package with
 #                                       its version, as Debian's .buildinfo
 #   SHA256SUMS                          the checksums of all of them
+# The site's address, which the .deb's software-centre entry names as the
+# homepage and as the screenshot's home, is the release manager's setting:
+#   SUMORA_SITE_URL=https://...         where the site will be served
+# Without it the builds name an address reserved for documentation, and the
+# release says so.
 # Everything is built twice, from two copies of the commit's source in other
 # folders under other names, and the two release folders are compared byte
 # for byte (tests/packaging/compare_builds.sh); if anything differs, or the
@@ -69,6 +74,15 @@ fi
 epoch=$(git log -1 --format=%ct "$commit")
 export SOURCE_DATE_EPOCH=$epoch
 
+# The site's address, passed to every build (CMake checks its form). It goes
+# onto a command line split on spaces, so it may hold neither those nor
+# what the shell would expand.
+site_url=${SUMORA_SITE_URL:-}
+[[ $site_url =~ ^[^[:space:]*?[]*$ ]] || fail "SUMORA_SITE_URL='$site_url' holds a space or one of * ? ["
+if [[ -z $site_url ]]; then
+  echo "release: no site address: SUMORA_SITE_URL is not set, so the builds name an address reserved for documentation instead"
+fi
+
 # The change log's newest section is this version's notes.
 notes=$(awk -v v="$version" '
   /^## / { if (found) exit; if (index($0, "## [" v "]") == 1) found = 1 }
@@ -80,6 +94,7 @@ newest=$(grep -oE '^## \[[^]]+\]' CHANGELOG.md | grep -vF '[Unreleased]' | head 
 dist=${out:-dist/$name}
 if ((dry)); then
   echo "release: would make $dist from commit $commit (version $version), built twice"
+  echo "release: for the site at ${site_url:-(none: SUMORA_SITE_URL is not set)}"
   echo "then tag it: git tag -s v$version $commit -m 'Sumora $version'"
   exit 0
 fi
@@ -115,11 +130,11 @@ build_set() {  # SOURCE SET: builds the site, the .deb and the Windows files of 
   local source=$1 set=$2 step
   mkdir -p "$set"
   for step in \
-    "cmake --preset web" "cmake --build --preset web --target site -j $jobs" \
-    "cmake --preset release -DBUILD_TESTING=OFF -DSUMORA_BENCH=OFF -DSUMORA_ACCURACY=OFF" \
+    "cmake --preset web -DSUMORA_SITE_URL=$site_url" "cmake --build --preset web --target site -j $jobs" \
+    "cmake --preset release -DBUILD_TESTING=OFF -DSUMORA_BENCH=OFF -DSUMORA_ACCURACY=OFF -DSUMORA_SITE_URL=$site_url" \
     "cmake --build --preset release -j $jobs" \
     "${cpack_user[*]} cpack -G DEB --config build/release/CPackConfig.cmake -B build/release/packages" \
-    "cmake --preset windows -DBUILD_TESTING=OFF" "cmake --build --preset windows -j $jobs" \
+    "cmake --preset windows -DBUILD_TESTING=OFF -DSUMORA_SITE_URL=$site_url" "cmake --build --preset windows -j $jobs" \
     "${cpack_user[*]} cpack --config build/windows/CPackConfig.cmake -B build/windows/packages"; do
     echo "-- $step (in $source)"
     (cd "$source" && $step) >>"$set.log" 2>&1 || { tail -n 30 "$set.log" >&2; fail "$step failed in $source: $set.log"; }
@@ -158,6 +173,7 @@ buildinfo() {
     echo "Build-Architecture: $(dpkg --print-architecture)"
     echo "Environment:"
     echo " SOURCE_DATE_EPOCH=\"$epoch\""
+    [[ -z $site_url ]] || echo " SUMORA_SITE_URL=\"$site_url\""
     echo "Installed-Build-Depends:"
     # An architecture is named only where it is not the machine's own, as
     # Debian's tools write it.
@@ -186,6 +202,18 @@ assemble() {  # SET FOLDER: the release folder made of one set
   (cd "$folder" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort |
     xargs sha256sum >SHA256SUMS)
 }
+# The site the builds name: the homepage in the .deb's metainfo, which must
+# be the one asked for, and its screenshot a file of the site.
+metainfo=$(dpkg-deb --fsys-tarfile "$(compgen -G "$first/*.deb")" |
+  tar -xO --wildcards './usr/share/metainfo/*.metainfo.xml')
+homepage=$(sed -n 's:.*<url type="homepage">\(.*\)</url>.*:\1:p' <<<"$metainfo")
+screenshot=$(sed -n 's:.*<image type="source"[^>]*>\(.*\)</image>.*:\1:p' <<<"$metainfo")
+if [[ -n $site_url && $homepage != "${site_url%/}/" ]]; then
+  fail "the builds name $homepage as the site, not SUMORA_SITE_URL=$site_url"
+fi
+[[ $screenshot == "$homepage"?* && -f $first/site/${screenshot#"$homepage"} ]] ||
+  fail "the metainfo's screenshot $screenshot is no file of the site at $homepage"
+
 assemble "$first" "$work/first/$name"
 assemble "$second" "$work/second/$name"
 tests/packaging/compare_builds.sh "${absent[@]}" "$work/first/$name" "$work/second/$name"
@@ -197,6 +225,13 @@ rm -rf "$dist"
 mv "$dist.new" "$dist"
 echo "release: made $dist from commit $commit:"
 (cd "$dist" && ls -l | awk 'NR > 1 {printf "  %-36s %10d bytes\n", $NF, $5}')
+if [[ -n $site_url ]]; then
+  echo "release: for the site at $homepage: serve $name-site.tar.gz there (the software-centre entry's homepage, and its screenshot at $screenshot)"
+else
+  echo "release: NO SITE ADDRESS: SUMORA_SITE_URL was not set, so the .deb's software-centre entry names"
+  echo "  $homepage, an address reserved for documentation, as its homepage and its screenshot's home;"
+  echo "  to name the real one, make the release again with SUMORA_SITE_URL=https://... (where $name-site.tar.gz is served)"
+fi
 [[ -n $out ]] && exit 0
 
 if ((tag)); then

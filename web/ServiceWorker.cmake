@@ -9,6 +9,8 @@
 #   cmake -DSITE=dir -DVERSION=3.0 -DTEMPLATE=sw.js.in -P ServiceWorker.cmake
 file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM files sw.js)
+# Not the page's: the screenshot that software centres fetch.
+list(FILTER files EXCLUDE REGEX "^screenshots/")
 list(SORT files)
 file(READ ${SITE}/index.html page)
 string(REGEX MATCH "<link rel=\"icon\"[^>]* href=\"([^\"]+)\"" tab_icon "${page}")

@@ -5,7 +5,7 @@
 set -euo pipefail
 binary=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
-desktop_file=$here/../../resources/linux/org.sumora.Sumora.desktop
+desktop_file=$here/../../resources/linux/org.sumora.sumora.desktop
 
 [[ -n "${SUMORA_SESSION_WORK:-}" ]] || exec /usr/bin/python3 "$here/driver" session wayland -- "$0" "$@"
 trap 'kill $(jobs -p) 2>/dev/null || true' EXIT

@@ -14,11 +14,11 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >/dev/null
 deb=$(ls "$out"/*.deb)
 contents=$(dpkg-deb --contents "$deb")
 for path in ./usr/bin/sumora ./usr/share/sumora/Curve.png ./usr/share/sumora/SumoraSmTitle@2x.png \
-            ./usr/share/sumora/icons/sumora-48.png ./usr/share/applications/org.sumora.Sumora.desktop \
-            ./usr/share/metainfo/org.sumora.Sumora.metainfo.xml \
-            ./usr/share/icons/hicolor/16x16/apps/org.sumora.Sumora.png \
-            ./usr/share/icons/hicolor/256x256/apps/org.sumora.Sumora.png \
-            ./usr/share/icons/hicolor/scalable/apps/org.sumora.Sumora.svg \
+            ./usr/share/sumora/icons/sumora-48.png ./usr/share/applications/org.sumora.sumora.desktop \
+            ./usr/share/metainfo/org.sumora.sumora.metainfo.xml \
+            ./usr/share/icons/hicolor/16x16/apps/org.sumora.sumora.png \
+            ./usr/share/icons/hicolor/256x256/apps/org.sumora.sumora.png \
+            ./usr/share/icons/hicolor/scalable/apps/org.sumora.sumora.svg \
             ./usr/share/man/man1/sumora.1.gz ./usr/share/doc/sumora/copyright \
             ./usr/share/doc/sumora/changelog.gz; do
   grep -qF " $path" <<<"$contents" || { echo "missing from the package: $path"; exit 1; }

@@ -10,6 +10,10 @@
 #   inside what a server serves (site_in_folder.mjs);
 # - a second set of builds that differs in one byte leaves no release
 #   folder (needs the two sets the release was made from);
+# - the site's address: without SUMORA_SITE_URL the .deb's metainfo names
+#   the address reserved for documentation, and its screenshot is a file of
+#   the site that the service worker leaves alone; a release asked for
+#   another address refuses these builds, and one asked for theirs records it;
 # - the command refuses a tree with changes, staged or not, or untracked
 #   files, and accepts the same tree committed.
 #   check_release.sh RELEASE_DIR FIRST_SET SECOND_SET
@@ -56,6 +60,29 @@ if "$root/tools/release.sh" --builds "$first" "$work/other" --out "$work/out/rel
 fi
 grep -q 'FAIL: .*differ' "$work/differ.log" || { cat "$work/differ.log"; fail "release.sh failed, but not for the difference"; }
 [[ ! -e $work/out ]] || fail "release.sh wrote $(ls "$work/out") although the builds differ"
+
+echo "-- the site's address"
+# The test builds are made without a setting. What the .deb's metainfo names:
+metainfo=$(dpkg-deb --fsys-tarfile "$(compgen -G "$release/*.deb")" | tar -xO --wildcards './usr/share/metainfo/*.xml')
+grep -qF '<url type="homepage">https://sumora.example/</url>' <<<"$metainfo" ||
+  fail "the .deb's metainfo does not name https://sumora.example/ as its homepage"
+shot=$(sed -n 's:.*<image type="source"[^>]*>https\://sumora\.example/\(.*\)</image>.*:\1:p' <<<"$metainfo")
+archive=$(compgen -G "$release/*-site.tar.gz")
+top=$(basename "$archive" .tar.gz)
+[[ -n $shot ]] && tar -tzf "$archive" | grep -xF "$top/$shot" >/dev/null ||
+  fail "the metainfo's screenshot '$shot' is not in the site archive"
+if tar -xzOf "$archive" "$top/sw.js" | grep -F "$shot" >/dev/null; then fail "the service worker lists the screenshot $shot"; fi
+site_release() {  # ADDRESS LOG: release.sh from the two sets for the site at ADDRESS
+  SUMORA_SITE_URL=$1 "$root/tools/release.sh" --builds "$first" "$second" --out "$work/site/release" >"$2" 2>&1
+}
+if site_release https://elsewhere.example/ "$work/elsewhere.log"; then fail "release.sh took builds for another site"; fi
+grep -qF 'not SUMORA_SITE_URL=https://elsewhere.example/' "$work/elsewhere.log" ||
+  { cat "$work/elsewhere.log"; fail "release.sh failed, but not for the site's address"; }
+[[ ! -e $work/site ]] || fail "release.sh wrote a release for another site"
+site_release https://sumora.example "$work/asked.log" || { cat "$work/asked.log"; fail "release.sh refused builds for the site asked for"; }
+grep -qF 'for the site at https://sumora.example/' "$work/asked.log" || { cat "$work/asked.log"; fail "release.sh did not name the site"; }
+grep -qx ' SUMORA_SITE_URL="https://sumora.example"' "$work"/site/release/*.buildinfo || fail "the .buildinfo lacks the site's address"
+rm -rf "$work/site"
 
 echo "-- a tree with changes is refused"
 # A repository of its own holding the tree as committed (or, in a run with
