@@ -40,6 +40,9 @@ FAULTS = [
      "(text[p] == '-' || text[p] == '+')", "(text[p] == '-' || text[p] <= '+')"),
     ("exponentSign_plusAsMinus", "calculator/NumberText.cpp",
      "expNegative = text[p] == '-';", "expNegative = text[p] <= '-';"),
+    # ... which are digits,
+    ("digit_slash", "calculator/NumberText.cpp", "c >= '0' && c <= '9'", "c >= '/' && c <= '9'"),
+    ("digit_colon", "calculator/NumberText.cpp", "c >= '0' && c <= '9'", "c >= '0' && c <= ':'"),
     # ... and which are skipped as blanks.
     ("blank_anyControl", "calculator/NumberText.cpp",
      "(text[pos] == ' ' || text[pos] == '\\t')", "(text[pos] <= ' ')"),

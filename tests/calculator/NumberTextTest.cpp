@@ -63,9 +63,12 @@ TEST(NumberTextTest, LongTextsBeyondTheRangeReadByTheirValue) {
       {"0." + zeros + "1e99999999999999999999", kInf},
       {ones + "e-99999999999999999999", 0},
       // Nor by what only looks like an exponent: an "e" whose digits follow
-      // a "," or "*" in place of a sign.
+      // a "," or "*" in place of a sign, or one after the digits' neighbours
+      // in ASCII, "/" and ":".
       {"0." + zeros + "1e,2000000", 0},
       {"0." + zeros + "1e*2000000", 0},
+      {"0." + zeros + "1/e2000000", 0},
+      {"0." + zeros + "1:e2000000", 0},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(readNumber(row.text), row.value) << row.text.size() << " characters ending " << row.text.substr(row.text.size() - 24);
