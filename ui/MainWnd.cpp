@@ -388,9 +388,10 @@ bool MainWnd::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
+// Return and Enter press Calculate, by the same route as a click on it.
 void MainWnd::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    CalcBtn_Action();
+    form_.action(Control::CalcBtn);
     return;
   }
   QMainWindow::keyPressEvent(event);

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "calculator/CalculatorView.h"
 #include "calculator/Control.h"
 #include "tests/support/MemoryView.h"
 #include "tests/support/ExpectedMessages.h"
@@ -32,6 +35,36 @@ struct Snapshot {
   std::string announcement;
   std::string resultDescription;
   bool operator==(const Snapshot&) const = default;
+};
+
+// Passes the form's calls on to the in-memory window, counting those that
+// screen readers hear of even when they repeat what the window already
+// holds: an announcement (or its withdrawal) and a field's new name.
+class CountingView final : public calculator::CalculatorView {
+ public:
+  explicit CountingView(MemoryView& view) : view_(view) {}
+
+  std::string text(Control field) const override { return view_.text(field); }
+  void setText(Control field, std::string_view text) override { view_.setText(field, text); }
+  void setVisible(Control control, bool visible) override { view_.setVisible(control, visible); }
+  void setValue(Control radio, bool selected) override { view_.setValue(radio, selected); }
+  void setFocus(Control field) override { view_.setFocus(field); }
+  void showMessage(std::string_view message) override { view_.showMessage(message); }
+  void beep() override { view_.beep(); }
+  void announce(std::string_view summary, std::string_view description) override {
+    ++announcements;
+    view_.announce(summary, description);
+  }
+  void setAccessibleName(Control field, std::string_view name) override {
+    ++renames;
+    view_.setAccessibleName(field, name);
+  }
+
+  int announcements = 0;
+  int renames = 0;
+
+ private:
+  MemoryView& view_;
 };
 
 class CalculatorFormTest : public testing::Test {
@@ -67,7 +100,8 @@ class CalculatorFormTest : public testing::Test {
   std::string lastMessage() const { return view.messages().empty() ? "" : view.messages().back(); }
 
   MemoryView view;
-  CalculatorForm form{view};
+  CountingView counted{view};
+  CalculatorForm form{counted};
 };
 
 TEST_F(CalculatorFormTest, StartsWithNoTestSelected) {
@@ -151,6 +185,17 @@ const CalculateCase kCalculateCases[] = {
     {.name = "Chi_zeroWeightAboveDf", .radio = Control::XBtn, .df1 = "1", .statistic = "9999", .result = ".0000"},
     {.name = "Chi_zeroWeightBelowDf", .radio = Control::XBtn, .df1 = "1000", .statistic = "0.5", .result = ".9999"},
 };
+
+// A failing row names its inputs and what it expected.
+void PrintTo(const CalculateCase& c, std::ostream* os) {
+  *os << c.name << ": " << controlName(c.radio) << " df1 \"" << c.df1 << "\" df2 \"" << c.df2 << "\" statistic \""
+      << c.statistic << "\", expecting ";
+  if (c.message.empty()) {
+    *os << "\"" << c.result << "\"";
+  } else {
+    *os << "the message \"" << c.message << "\"";
+  }
+}
 
 class CalculateTest : public CalculatorFormTest, public testing::WithParamInterface<CalculateCase> {};
 
@@ -250,6 +295,9 @@ const StartingState kStartingStates[] = {
      }},
 };
 
+void PrintTo(const StartingState& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const SelectionCase& c, std::ostream* os) { *os << "choosing " << c.name; }
+
 class SelectionTest : public CalculatorFormTest,
                       public testing::WithParamInterface<std::tuple<StartingState, SelectionCase>> {};
 
@@ -337,6 +385,15 @@ const KeyCase kKeyCases[] = {
     {.name = "p_tab", .field = Control::pEdit, .key = "\t", .accepted = true},
 };
 
+// The key by its byte codes, as most of them print nothing.
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.name << ": " << controlName(c.field) << " key {";
+  for (const char* k = c.key; *k != '\0'; ++k) {
+    *os << (k == c.key ? "" : " ") << static_cast<int>(static_cast<unsigned char>(*k));
+  }
+  *os << "}, expecting it " << (c.accepted ? "accepted" : "refused");
+}
+
 class KeyFilterTest : public CalculatorFormTest, public testing::WithParamInterface<KeyCase> {};
 
 TEST_P(KeyFilterTest, AcceptsItsTableAndBeepsOnceOtherwise) {
@@ -411,7 +468,9 @@ TEST_F(CalculatorFormTest, EditingAnInputHidesTheResult) {
 }
 
 // Screen readers hear the result as the window shows it, captions and all;
-// once it is hidden, by any route, nothing of it is left to be read.
+// once it is hidden, by any route, nothing of it is left to be read. The
+// withdrawal is told once, as the result goes: later edits, choices and
+// Clear tell screen readers nothing more.
 TEST_F(CalculatorFormTest, TheResultIsAnnouncedWithItsCaptionsAndWithdrawnWithIt) {
   const struct {
     Control radio;
@@ -437,9 +496,16 @@ TEST_F(CalculatorFormTest, TheResultIsAnnouncedWithItsCaptionsAndWithdrawnWithIt
       calculate(r.radio, r.df1, r.df2, r.statistic);
       EXPECT_EQ(view.announcement(), r.announcement) << controlName(r.radio);
       EXPECT_EQ(view.resultDescription(), r.description) << controlName(r.radio);
+      const int announced = counted.announcements;
       hide(view);
       EXPECT_EQ(view.announcement(), "") << controlName(r.radio) << ", then " << hiding;
       EXPECT_EQ(view.resultDescription(), "") << controlName(r.radio) << ", then " << hiding;
+      EXPECT_EQ(counted.announcements, announced + 1) << controlName(r.radio) << ", then " << hiding;
+      view.type(Control::zEdit, "5\b");
+      view.click(Control::TBtn);
+      view.type(Control::df1Edit, "1");
+      view.click(Control::ClearBtn);
+      EXPECT_EQ(counted.announcements, announced + 1) << controlName(r.radio) << ", then " << hiding << ", then more";
     }
   }
 }
@@ -491,14 +557,21 @@ TEST_F(CalculatorFormTest, ClearAfterATResult) {
 }
 
 // The first field is the numerator's only while F is chosen: Clear gives it
-// its own name back, as the next test would.
+// its own name back, as the next test would. It is renamed only when its
+// name changes, as screen readers hear each rename.
 TEST_F(CalculatorFormTest, TheFirstFieldIsNamedTheNumeratorsOnlyWhileFIsChosen) {
   EXPECT_EQ(view.accessibleName(Control::df1Edit), "Degrees of freedom");
+  view.click(Control::TBtn);
+  EXPECT_EQ(counted.renames, 0);
   view.click(Control::FBtn);
   view.click(Control::FBtn);
   EXPECT_EQ(view.accessibleName(Control::df1Edit), "Numerator degrees of freedom");
+  EXPECT_EQ(counted.renames, 1);
   view.click(Control::ClearBtn);
+  view.click(Control::ClearBtn);
+  view.click(Control::XBtn);
   EXPECT_EQ(view.accessibleName(Control::df1Edit), "Degrees of freedom");
+  EXPECT_EQ(counted.renames, 2);
 }
 
 TEST_F(CalculatorFormTest, ClearWithNothingSelected) {

@@ -16,19 +16,28 @@ std::string text(const Rgb& color) {
          ")";
 }
 
-// The primaries weigh in by their coefficients alone; a channel of 10 lies
-// on the linear segment near black, and mid grey on the curve.
+// The primaries weigh in by their coefficients alone. Channels up to 10 lie
+// on the linear segment near black, 11 and above on the curve, which meets
+// the segment so closely there (at 10 they differ by 8e-7, at 11 by 8e-6)
+// that only exact values tell them apart: these are WCAG's formula worked
+// in 80-digit decimals.
 TEST(ContrastTest, RelativeLuminanceOfKnownColours) {
   struct Row {
     Rgb color;
     double luminance;
   };
   const Row rows[] = {
-      {{0, 0, 0}, 0.0},           {{255, 255, 255}, 1.0},     {{255, 0, 0}, 0.2126},
-      {{0, 255, 0}, 0.7152},      {{0, 0, 255}, 0.0722},      {{10, 10, 10}, 10 / 255.0 / 12.92},
-      {{128, 128, 128}, 0.21586},
+      {{0, 0, 0}, 0.0},
+      {{255, 255, 255}, 1.0},
+      {{255, 0, 0}, 0.2126},
+      {{0, 255, 0}, 0.7152},
+      {{0, 0, 255}, 0.0722},
+      {{10, 10, 10}, 10 / 255.0 / 12.92},
+      {{11, 11, 11}, 0.0033465357638991585},
+      {{25, 25, 25}, 0.0097212173202378436},
+      {{128, 128, 128}, 0.21586050011389916},
   };
-  for (const Row& row : rows) EXPECT_NEAR(relativeLuminance(row.color), row.luminance, 5e-6) << text(row.color);
+  for (const Row& row : rows) EXPECT_NEAR(relativeLuminance(row.color), row.luminance, 1e-12) << text(row.color);
 }
 
 // Ratios as WCAG's checkers print them, to two decimals, either way round:
@@ -52,7 +61,8 @@ TEST(ContrastTest, ContrastRatioOfPublishedPairs) {
 }
 
 // A colour that reads on white comes back unchanged; one that does not is
-// darkened no further than to the first grey step that does.
+// darkened no further than to the first step that does, a channel at zero
+// staying there.
 TEST(ContrastTest, ReadableOnWhiteDarkensOnlyAsFarAsNeeded) {
   struct Row {
     Rgb color, readable;
@@ -64,6 +74,8 @@ TEST(ContrastTest, ReadableOnWhiteDarkensOnlyAsFarAsNeeded) {
       {{255, 255, 255}, {118, 118, 118}},
       {{0, 0, 255}, {0, 0, 255}},
       {{255, 0, 0}, {238, 0, 0}},
+      {{0, 255, 0}, {0, 138, 0}},
+      {{30, 200, 0}, {0, 138, 0}},
   };
   for (const Row& row : rows) EXPECT_EQ(text(readableOnWhite(row.color)), text(row.readable)) << text(row.color);
 }

@@ -32,6 +32,11 @@ TEST(NumberTextTest, ReadsTheNumberAtTheStartOfTheText) {
       {"abc", 0},       {"12abc", 12},     {"1,5", 1},         {"1 000", 1},      {"\xC3\xA9", 0},
       {"1e999", std::numeric_limits<double>::infinity()},     {"-1e999", -std::numeric_limits<double>::infinity()},
       {"1e-999", 0},    {"0.0001e-330", 0}, {"0e99999", 0},    {"1e99999999999999999999", std::numeric_limits<double>::infinity()},
+      {"1e+999", std::numeric_limits<double>::infinity()},
+      // Only "-" and "+" are signs, and only blanks and tabs are skipped: not
+      // the signs' neighbours in ASCII ("*" 42, "," 44), nor a line break or
+      // a no-break space.
+      {",5", 0},        {"*5", 0},         {"\r5", 0},          {"\xC2\xA0" "5", 0},
   };
   for (const Row& row : rows) EXPECT_EQ(readNumber(row.text), row.value) << '"' << row.text << '"';
 }
@@ -57,6 +62,13 @@ TEST(NumberTextTest, LongTextsBeyondTheRangeReadByTheirValue) {
       {"0." + zeros + "1e150000", 0},
       {"0." + zeros + "1e99999999999999999999", kInf},
       {ones + "e-99999999999999999999", 0},
+      // Nor by what only looks like an exponent: an "e" whose digits follow
+      // a "," or "*" in place of a sign, or one after the digits' neighbours
+      // in ASCII, "/" and ":".
+      {"0." + zeros + "1e,2000000", 0},
+      {"0." + zeros + "1e*2000000", 0},
+      {"0." + zeros + "1/e2000000", 0},
+      {"0." + zeros + "1:e2000000", 0},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(readNumber(row.text), row.value) << row.text.size() << " characters ending " << row.text.substr(row.text.size() - 24);
@@ -75,6 +87,10 @@ TEST(NumberTextTest, DegreesOfFreedomAreTruncatedTowardZero) {
       {"2.9", 2},     {"0.9", 0},       {"-0.5", 0},      {"-2.9", -2},     {"12x", 12},
       {"1e4", 10000}, {"9e18", 9000000000000000000},      {"1e19", kMax},   {"-1e19", kMin},
       {"1e999", kMax}, {"-1e999", kMin},
+      // The ends of the range: 2^63 is one beyond it, -2^63 its lower end,
+      // and 2^63 - 1024 the largest double below 2^63.
+      {"9223372036854775808", kMax}, {"-9223372036854775808", kMin},
+      {"9223372036854774784", 9223372036854774784},
   };
   for (const Row& row : rows) EXPECT_EQ(readDegreesOfFreedom(row.text), row.value) << '"' << row.text << '"';
 }
@@ -96,10 +112,21 @@ TEST(NumberTextTest, WritesAPointAndFourDigits) {
       {0.0, ".0000"},
       {-0.0, ".0000"},
       {-3e-16, ".0000"},
-      // Exact halves at the fifth decimal round away from zero.
+      // Exact halves at the fifth decimal round away from zero, also where
+      // rounding to even would go the other way (.0312|5, .1562|5, .2812|5).
       {0.03125, ".0313"},
       {0.09375, ".0938"},
+      {0.15625, ".1563"},
+      {0.28125, ".2813"},
       {0.96875, ".9688"},
+      {-0.03125, "-.0313"},
+      // The double just below a half is no half: it rounds down. 0.05005 and
+      // 0.00015 are stored just below theirs (0.0500499999999999972...,
+      // 0.000149999999999999986...).
+      {std::nextafter(0.09375, 0.0), ".0937"},
+      {-std::nextafter(0.09375, 0.0), "-.0937"},
+      {0.05005, ".0500"},
+      {0.00015, ".0001"},
       // Never produced by the engine, written sensibly all the same.
       {-0.25, "-.2500"},
       {1.0, "1.0000"},
