@@ -137,6 +137,14 @@ stage_web() {  # [ENGINE...]
   # For the record: on how many points the WebAssembly C library (musl) gives
   # other bits than glibc, on the grid and on the fine grid.
   ctest --preset web -R 'grid|fine_grid' -V | grep -E ' points: '
+  # The page's drivers (Playwright, Selenium, pa11y) need node 20 or later;
+  # Debian 12's own is 18. Where that is the node, they drive Debian 13's
+  # browsers in a Debian 13 root instead, the whole stage run there.
+  if (( $(node -p 'process.versions.node.split(".")[0]') < 20 )); then
+    echo "NOTE: node $(node --version) is older than the page's drivers need (20): the page's suites run in a Debian 13 root"
+    tools/in-debian.sh trixie ./test.sh web "${engines[@]}"
+    return
+  fi
   # The page's suite in each engine, the engines side by side: each mostly
   # waits on its browser or driver, and WebKit's alone takes about as long as
   # the other two together.
