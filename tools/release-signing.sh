@@ -137,7 +137,7 @@ openpgp_sign() {  # IN OUT
   local gpg=(gpg --homedir "$home" --batch --quiet --no-tty --pinentry-mode loopback)
   "${gpg[@]}" --passphrase-fd 3 --import "$sign_openpgp" 3< <(secret SUMORA_SIGN_OPENPGP_PASSPHRASE) 2>"$home.log" ||
     { cat "$home.log" >&2; fail "gpg could not read the key $sign_openpgp"; }
-  openpgp_fingerprint=$("${gpg[@]}" --list-secret-keys --with-colons | awk -F: '$1 == "fpr" { print $10; exit }')
+  openpgp_fingerprint=$("${gpg[@]}" --list-secret-keys --with-colons | awk -F: '$1 == "fpr" && !found { print $10; found = 1 }')
   [[ -n $openpgp_fingerprint ]] || fail "SUMORA_SIGN_OPENPGP_KEY: $sign_openpgp holds no secret key"
   rm -f "$2"
   "${gpg[@]}" --passphrase-fd 3 --local-user "$openpgp_fingerprint" --armor --detach-sign --output "$2" "$1" \

@@ -90,7 +90,7 @@ gpg_in "$work/maker" --pinentry-mode loopback --passphrase-fd 3 \
 gpg_in "$work/maker" --pinentry-mode loopback --passphrase-fd 3 --armor --export-secret-keys \
   >"$keys/openpgp-secret.asc" 3<"$keys/passphrase"
 gpg_in "$work/maker" --armor --export >"$keys/openpgp-public.asc"
-fingerprint=$(gpg_in "$work/maker" --with-colons --list-keys | awk -F: '$1 == "fpr" { print $10; exit }')
+fingerprint=$(gpg_in "$work/maker" --with-colons --list-keys | awk -F: '$1 == "fpr" && !found { print $10; found = 1 }')
 gpgconf --homedir "$work/maker" --kill all
 echo "a test CA, a code-signing certificate it issued (PKCS#12, with a password) and the OpenPGP key $fingerprint"
 
@@ -117,9 +117,9 @@ echo "-- the checksums, the bill and SHA256SUMS.asc"
 (cd "$release" && sha256sum --strict --quiet -c SHA256SUMS)
 python3 "$root/tests/packaging/check_bill.py" "$release"
 gpg_in "$work/user" --import "$keys/openpgp-public.asc"
-openpgp_verify() {  # SUMS: SHA256SUMS.asc is a good signature of SUMS by the key
-  gpg_in "$work/user" --status-fd 1 --verify "$release/SHA256SUMS.asc" "$1" 2>/dev/null |
-    grep -q "^\[GNUPG:\] VALIDSIG $fingerprint "
+openpgp_verify() {  # SUMS: SHA256SUMS.asc is a good signature of SUMS by the key (gpg's status in $work/status)
+  gpg_in "$work/user" --status-fd 1 --verify "$release/SHA256SUMS.asc" "$1" >"$work/status" 2>"$work/gpg.log" &&
+    grep -q "^\[GNUPG:\] VALIDSIG $fingerprint " "$work/status"
 }
 openpgp_verify "$release/SHA256SUMS" || fail "SHA256SUMS.asc is no good signature of SHA256SUMS by $fingerprint"
 echo "SHA256SUMS.asc: a good signature by $fingerprint"
@@ -190,12 +190,17 @@ for file in "$exe" "$installer"; do
   cp "$file" "$work/changed.exe"
   flip "$work/changed.exe" $(( $(stat -c %s "$file") / 2 ))
   if authenticode "$work/changed.exe"; then fail "${file##*/} with one byte changed still verifies"; fi
-  echo "${file##*/}, one byte changed: $(grep -m 1 -E 'MISMATCH|failed' "$work/verify.log" || tail -n 1 "$work/verify.log")"
+  # Refused for its digest, not for some other reason.
+  grep -q '^Calculated message digest .*MISMATCH' "$work/verify.log" ||
+    { cat "$work/verify.log"; fail "${file##*/} with one byte changed fails, but not for its digest"; }
+  echo "${file##*/}, one byte changed: $(grep -m 1 '^Calculated message digest' "$work/verify.log")"
 done
 cp "$release/SHA256SUMS" "$work/SHA256SUMS"
 flip "$work/SHA256SUMS" 0
 if openpgp_verify "$work/SHA256SUMS"; then fail "SHA256SUMS with one byte changed still verifies"; fi
-echo "SHA256SUMS, one byte changed: $(gpg_in "$work/user" --verify "$release/SHA256SUMS.asc" "$work/SHA256SUMS" 2>&1 | grep -m 1 -i 'bad' || true)"
+grep -q '^\[GNUPG:\] BADSIG ' "$work/status" ||
+  { cat "$work/gpg.log"; fail "SHA256SUMS with one byte changed fails, but not as a bad signature"; }
+echo "SHA256SUMS, one byte changed: $(grep -m 1 'BAD signature' "$work/gpg.log")"
 
 echo "-- the signed installer under Wine"
 SUMORA_VERSION=$version "$root/tests/e2e/wine.sh" installer "$installer" "$places"
