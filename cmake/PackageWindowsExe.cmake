@@ -11,6 +11,29 @@
 # it is the staged one, byte for byte: tools/release.sh packs the signed
 # release so, and a verifier makes the same installer and zip around the
 # release's signed program.
+#
+# The uninstaller's lists of what to remove, in the order of the names:
+# cpack writes them in the order the file system lists the staged folder,
+# which is not the same on another machine (and takes these when set). Files
+# first, then each folder after the folders inside it.
+file(GLOB_RECURSE staged_files RELATIVE "${CPACK_TEMPORARY_DIRECTORY}" "${CPACK_TEMPORARY_DIRECTORY}/*")
+file(GLOB_RECURSE staged_entries LIST_DIRECTORIES true RELATIVE "${CPACK_TEMPORARY_DIRECTORY}"
+  "${CPACK_TEMPORARY_DIRECTORY}/*")
+set(staged_folders ${staged_entries})
+list(REMOVE_ITEM staged_folders ${staged_files})
+list(SORT staged_files)
+list(SORT staged_folders ORDER DESCENDING)
+set(CPACK_NSIS_DELETE_FILES "")
+foreach(entry IN LISTS staged_files)
+  string(REPLACE "/" "\\" entry "${entry}")
+  string(APPEND CPACK_NSIS_DELETE_FILES "  Delete \"$INSTDIR\\${entry}\"\n")
+endforeach()
+set(CPACK_NSIS_DELETE_DIRECTORIES "")
+foreach(entry IN LISTS staged_folders)
+  string(REPLACE "/" "\\" entry "${entry}")
+  string(APPEND CPACK_NSIS_DELETE_DIRECTORIES "  RMDir \"$INSTDIR\\${entry}\"\n")
+endforeach()
+
 if(NOT EXISTS "${CPACK_TEMPORARY_DIRECTORY}/Sumora.exe")
   message(FATAL_ERROR "No staged Sumora.exe in \"${CPACK_TEMPORARY_DIRECTORY}\"")
 endif()

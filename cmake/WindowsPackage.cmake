@@ -68,4 +68,4 @@ set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(CPACK_SUMORA_PYTHON "${Python3_EXECUTABLE}")
 list(PREPEND CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/PackageWindowsExe.cmake")
-list(APPEND CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/PackageWindowsInstaller.cmake")
+list(APPEND CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/PackageWindowsPackages.cmake")

@@ -10,9 +10,10 @@
 #   the reproduce stage compared; the signed zip is the unsigned one with the
 #   signed program in it, every other entry, time and mode the same;
 # - another build of the commit, its cpack given the release's signed
-#   program, makes the release's zip byte for byte, and the installer that the
-#   release's is once its signature is removed; given a program signed from
-#   other bytes, it refuses;
+#   program (and packing on another file system where there is one), makes
+#   the release's zip byte for byte, and the installer that the release's is
+#   once its signature is removed; given a program signed from other bytes,
+#   it refuses;
 # - SHA256SUMS.asc verifies with the public key, and the bill and checksums
 #   cover the signed files;
 # - one byte changed after signing, in the program, the installer or
@@ -36,11 +37,11 @@ version=$(sed -nE 's/^project\(Sumora VERSION ([0-9.]+) .*/\1/p' "$root/CMakeLis
 # Only the keys made here sign.
 unset "${!SUMORA_SIGN_@}"
 work=$(mktemp -d)
-homes=()
+homes=() elsewhere=()
 cleanup() {
   local home
   for home in "${homes[@]}"; do gpgconf --homedir "$home" --kill all 2>/dev/null || true; done
-  rm -rf "$work"
+  rm -rf "$work" "${elsewhere[@]}"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -161,7 +162,14 @@ for a, b in zip(unsigned, signed):
 sys.exit(len(unsigned) != len(signed) or unsigned != signed)
 EOF
 echo "Sumora.exe, its signature removed, is the reproduced one; the zip differs from the unsigned zip in it alone"
+# Packed on another file system than the build's where there is one (a
+# tmpfs lists a folder in another order than ext4 does), as on a verifier's
+# machine.
 mine=$work/verifier
+if [[ $(stat -f -c %T /dev/shm 2>/dev/null) == tmpfs && -w /dev/shm ]]; then
+  mine=$(mktemp -d -p /dev/shm sumora-verifier.XXXXXX)
+  elsewhere+=("$mine")
+fi
 "${cpack_user[@]}" cpack --config "$other_build/CPackConfig.cmake" -B "$mine" -D "CPACK_SUMORA_SIGNED_EXE=$exe" \
   >"$work/cpack.log" 2>&1 || { tail -n 20 "$work/cpack.log"; fail "another build's cpack refused the release's Sumora.exe"; }
 cmp "$mine/${zip##*/}" "$zip" || fail "another build's zip around the release's Sumora.exe is not the release's zip"
