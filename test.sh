@@ -99,7 +99,7 @@ declare -A about=(
   [fuzz]="the engine's, the calculator's and its number text's libFuzzer targets, side by side (SUMORA_FUZZ_SECONDS)"
   [windows]="Sumora.exe against a static Qt, its tests, installer, zip and monkey under Wine (SUMORA_SKIP_WINDOWS=1 skips)"
   [reproduce]="the site, the Debian package and the Windows files built again as a verifier would (a clone elsewhere, other file times, locale, time zone and user), compared byte for byte"
-  [release]="tools/release.sh from the reproduce stage's two builds: bill of materials, checksums, site archive offline, refusals"
+  [release]="tools/release.sh from the reproduce stage's two builds: bill of materials, checksums, site archive offline, refusals; signed with throwaway keys and verified, tampering caught"
   [debian13]="in a fresh Debian 13 root (tools/in-debian.sh): the native and web stages, then the .deb built here installed there with apt and used end to end"
 )
 
@@ -342,7 +342,8 @@ stage_release() {
   # A release folder as tools/release.sh makes it, from the two sets of
   # builds the reproduce stage compared rather than from two more builds
   # (it runs that stage first if this run did not), and its checks:
-  # tests/packaging/check_release.sh. tools/release.sh itself makes the two
+  # tests/packaging/check_release.sh, and check_signed_release.sh for one
+  # signed with throwaway keys. tools/release.sh itself makes the two
   # builds from copies of the commit's source.
   if [[ ${SUMORA_SKIP_WINDOWS:-} == 1 ]]; then
     echo "SKIPPED: SUMORA_SKIP_WINDOWS=1: a release holds the Windows files"
@@ -359,8 +360,12 @@ stage_release() {
   ln -s "$PWD"/build/reproduce/release-deb/*.deb "$PWD"/build/windows/packages/Sumora-*-win64.{exe,zip} "$sets/first/"
   ln -s "$PWD"/build/reproduce/debian/packages/*.deb "$PWD"/build/reproduce/win64/packages/Sumora-*-win64.{exe,zip} \
     "$sets/second/"
-  tools/release.sh --builds "$sets/first" "$sets/second" --out "$sets/release"
+  # Unsigned, as without the release manager's keys (none of the caller's);
+  # then signed with throwaway keys and checked as a verifier would.
+  (unset "${!SUMORA_SIGN_@}"; tools/release.sh --builds "$sets/first" "$sets/second" --out "$sets/release")
   tests/packaging/check_release.sh "$sets/release" "$sets/first" "$sets/second"
+  tests/packaging/check_signed_release.sh "$sets/first" "$sets/second" build/windows build/reproduce/win64 \
+    build/windows/tests/ui/control_places.exe
 }
 
 stage_debian13() {

@@ -60,3 +60,12 @@ set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "
   DeleteRegKey SHCTX 'Software\\\\${CPACK_PACKAGE_VENDOR}\\\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}'
   DeleteRegKey /ifempty SHCTX 'Software\\\\${CPACK_PACKAGE_VENDOR}'")
+
+# Sumora.exe and the installer are packed so that a signature removed from a
+# signed copy gives back their bytes, and a signed Sumora.exe may be packed in
+# place of the built one (-D CPACK_SUMORA_SIGNED_EXE=FILE): tools/release.sh
+# signs the release so. Sumora.exe's script runs before the file times are set.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(CPACK_SUMORA_PYTHON "${Python3_EXECUTABLE}")
+list(PREPEND CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/PackageWindowsExe.cmake")
+list(APPEND CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/PackageWindowsPackages.cmake")

@@ -61,6 +61,8 @@ test_packages=(
   python3-pil                            # the pictures and icons drawn again and compared with those committed
   binutils-mingw-w64-x86-64 dpkg-dev     # Windows resource check, Debian package
   fakeroot                               # tools/release.sh packs under it when not root
+  osslsigncode gpg gpg-agent openssl     # tools/release.sh signs with them; the release check makes throwaway keys
+  p7zip-full strace                      # the release check: the installer's Sumora.exe; every command line it ran
   lintian                                # the package against Debian policy
   devscripts                             # hardening-check on the packaged program
   g++-mingw-w64-x86-64 googletest wine64 # Sumora built for Windows, its tests under Wine

@@ -11,6 +11,7 @@
 #                                       Debian release and every package with
 #                                       its version, as Debian's .buildinfo
 #   SHA256SUMS                          the checksums of all of them
+#   SHA256SUMS.asc                      its detached OpenPGP signature, when given a key
 # The site's address, which the .deb's software-centre entry names as the
 # homepage and as the screenshot's home, is the release manager's setting:
 #   SUMORA_SITE_URL=https://...         where the site will be served
@@ -20,19 +21,40 @@
 # folders under other names, and the two release folders are compared byte
 # for byte (tests/packaging/compare_builds.sh); if anything differs, or the
 # bill of materials does not validate, nothing is written to dist/. A tree
-# with uncommitted changes or untracked files is refused. Nothing is tagged,
-# signed or pushed unless asked; the last lines say how.
+# with uncommitted changes or untracked files is refused. Nothing is tagged
+# or pushed unless asked; the last lines say how.
+#
+# Signing, only after the unsigned builds compared equal, with keys held
+# outside the repository and named by the environment (a password or
+# passphrase from a file, or from the variable itself; neither ever reaches a
+# command line):
+#   SUMORA_SIGN_PKCS12=FILE             a code-signing certificate and its key
+#   SUMORA_SIGN_PKCS12_PASSWORD_FILE=FILE or SUMORA_SIGN_PKCS12_PASSWORD=...
+#                                       Sumora.exe is signed with Authenticode
+#                                       (SHA-256, osslsigncode), the zip and the
+#                                       installer are packed again around it,
+#                                       and the installer is signed in turn
+#   SUMORA_SIGN_TIMESTAMP_URL=URL       optional: an RFC 3161 time-stamping
+#                                       server for both signatures (the network)
+#   SUMORA_SIGN_OPENPGP_KEY=FILE        an exported OpenPGP secret key
+#   SUMORA_SIGN_OPENPGP_PASSPHRASE_FILE=FILE or SUMORA_SIGN_OPENPGP_PASSPHRASE=...
+#                                       SHA256SUMS.asc is written (gpg, in a
+#                                       keyring of its own, removed after)
+# Without them the release is unsigned, and the run says so.
 #
 #   tools/release.sh [--tag] [--dry-run] [-j JOBS]
-#   tools/release.sh --builds FIRST SECOND --out DIR
+#   tools/release.sh --builds FIRST SECOND --out DIR [--windows-build DIR]
 # -j          parallel build jobs (the processors there are, unless given)
 # --tag       tags the commit vVERSION (annotated, here only) once the release is made
-# --dry-run   checks the tree and prints what would be made, building nothing
+# --dry-run   checks the tree and the keys and prints what would be made, building nothing
 # --builds    takes two sets already built (each a folder with site/, the .deb and
 #             the Windows installer and zip, as test.sh's reproduce stage leaves
 #             them) instead of building, and writes the release folder to DIR;
 #             the tree may have changes then, which the source archive and the
 #             bill carry as a commit of the working tree (git stash create).
+# --windows-build
+#             the build folder of FIRST's Windows files, whose cpack packs the
+#             signed Sumora.exe (needed to sign with --builds)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd -P)
 cd "$root"
@@ -40,13 +62,14 @@ cd "$root"
 fail() { echo "release: $*" >&2; exit 1; }
 
 usage() { sed -n '/^#   tools\/release.sh \[/,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//' >&2; exit 2; }
-tag=0 dry=0 first= second= out= jobs=$(nproc)
+tag=0 dry=0 first= second= out= windows_build= jobs=$(nproc)
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --tag) tag=1; shift ;;
     --dry-run) dry=1; shift ;;
     --builds) first=$(realpath "$2"); second=$(realpath "$3"); shift 3 ;;
     --out) out=$2; shift 2 ;;
+    --windows-build) windows_build=$(realpath "$2"); shift 2 ;;
     -j) jobs=$2; shift 2 ;;
     *) usage ;;
   esac
@@ -71,6 +94,8 @@ else
   commit=$(git stash create)
   [[ -n $commit ]] || commit=$(git rev-parse HEAD)
 fi
+# The caller's SOURCE_DATE_EPOCH, with which given sets were packed.
+[[ -z ${SOURCE_DATE_EPOCH+set} ]] || given_epoch=$SOURCE_DATE_EPOCH
 epoch=$(git log -1 --format=%ct "$commit")
 export SOURCE_DATE_EPOCH=$epoch
 
@@ -91,10 +116,20 @@ notes=$(awk -v v="$version" '
 newest=$(grep -oE '^## \[[^]]+\]' CHANGELOG.md | grep -vF '[Unreleased]' | head -n 1 || true)
 [[ $newest == "## [$version]" ]] || fail "CHANGELOG.md's newest section is $newest, not [$version]"
 
+# The keys, checked before anything is built.
+. "$root/tools/release-signing.sh"
+trap signing_cleanup EXIT
+signing_settings
+[[ -z $sign_pkcs12 || -z $first || -n $windows_build ]] ||
+  fail "SUMORA_SIGN_PKCS12 with --builds needs --windows-build DIR, the build that packed FIRST's Windows files"
+built=0
+[[ -n $first ]] || built=1
+
 dist=${out:-dist/$name}
 if ((dry)); then
   echo "release: would make $dist from commit $commit (version $version), built twice"
   echo "release: for the site at ${site_url:-(none: SUMORA_SITE_URL is not set)}"
+  signing_summary "$dist" | sed 's/^release: /release: would be /'
   echo "then tag it: git tag -s v$version $commit -m 'Sumora $version'"
   exit 0
 fi
@@ -115,7 +150,7 @@ if [[ -z $first ]]; then
   mkdir -p "$work"
 else
   work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
+  trap 'signing_cleanup; rm -rf "$work"' EXIT
 fi
 umask 022
 cpack_user=()
@@ -155,6 +190,7 @@ if [[ -z $first ]]; then
   done
   build_set "$work/one/sumora" "$first"
   build_set "$work/two/elsewhere/src-$version" "$second"
+  windows_build=$work/one/sumora/build/windows
 fi
 
 # The build environment as Debian's .buildinfo files record one: what a
@@ -196,6 +232,10 @@ assemble() {  # SET FOLDER: the release folder made of one set
   git archive --format=tar.gz --prefix="$name/" -o "$folder/$name.tar.gz" "$commit"
   printf '%s\n' "$notes" >"$folder/$name-release-notes.md"
   buildinfo "$folder"
+  describe "$folder"
+}
+describe() {  # FOLDER: the bill of materials and the checksums of the files in it
+  local folder=$1
   python3 tools/bom/make_bom.py --version "$version" --commit "$commit" --epoch "$epoch" \
     --qt "$SUMORA_QT_WINDOWS" "$folder" >"$folder/$name.cdx.json"
   node tools/bom/validate.mjs "$folder/$name.cdx.json"
@@ -218,6 +258,13 @@ assemble "$first" "$work/first/$name"
 assemble "$second" "$work/second/$name"
 tests/packaging/compare_builds.sh "${absent[@]}" "$work/first/$name" "$work/second/$name"
 
+# Signed only now, once the unsigned bytes are known to be the commit's.
+if [[ -n $sign_pkcs12 ]]; then
+  sign_windows "$work/first/$name" "$windows_build"
+  describe "$work/first/$name"
+fi
+[[ -z $sign_openpgp ]] || openpgp_sign "$work/first/$name/SHA256SUMS" "$work/first/$name/SHA256SUMS.asc"
+
 rm -rf "$dist.new"
 mkdir -p "$(dirname "$dist")"
 cp -r "$work/first/$name" "$dist.new"
@@ -232,6 +279,7 @@ else
   echo "  $homepage, an address reserved for documentation, as its homepage and its screenshot's home;"
   echo "  to name the real one, make the release again with SUMORA_SITE_URL=https://... (where $name-site.tar.gz is served)"
 fi
+signing_summary "$dist"
 [[ -n $out ]] && exit 0
 
 if ((tag)); then
@@ -239,8 +287,7 @@ if ((tag)); then
   echo "release: tagged v$version (here only; nothing was pushed)"
 fi
 cat <<EOF
-Next steps, by the release manager (nothing here signs or pushes):
+Next steps, by the release manager (nothing here pushes):
   git tag -s v$version $commit -m 'Sumora $version'   # unless --tag made an unsigned one
-  gpg --armor --detach-sign --local-user KEY $dist/SHA256SUMS   # writes SHA256SUMS.asc
   git push origin v$version
 EOF

@@ -3,8 +3,9 @@
 
 Every regular file inside the Windows zip and the Debian package must be a
 component of that package's entry in the bill, under its path in the archive
-and with its SHA-256; every file of the release folder but SHA256SUMS must
-be listed with its own SHA-256. Inside Sumora.exe the bill must name Qt with
+and with its SHA-256; every file of the release folder but SHA256SUMS and
+its signature SHA256SUMS.asc (both made after the bill) must be listed with
+its own SHA-256. Inside Sumora.exe the bill must name Qt with
 Debian's source version and the security patches applied, Sumora's own
 CVE fixes of tools/qt-patches among them, and the libraries Qt bundles with a
 version and an SPDX licence each; the .deb must name every package of its
@@ -59,7 +60,7 @@ def main(folder: pathlib.Path) -> None:
     bill = json.loads(bill_path.read_text(encoding="utf-8"))
     top = {c["name"]: c for c in bill["components"] if c["type"] == "file"}
     for path in sorted(folder.iterdir()):
-        if path.name in ("SHA256SUMS", bill_path.name):
+        if path.name in ("SHA256SUMS", "SHA256SUMS.asc", bill_path.name):
             continue
         check(path.name in top, f"{path.name} is in the release but not in the bill")
         if path.name in top:

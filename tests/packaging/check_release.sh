@@ -14,11 +14,17 @@
 #   the address reserved for documentation, and its screenshot is a file of
 #   the site that the service worker leaves alone; a release asked for
 #   another address refuses these builds, and one asked for theirs records it;
+# - made without keys, it is unsigned (no SHA256SUMS.asc, no Authenticode
+#   signature on the installer or on Sumora.exe in it and in the zip), and
+#   the command says so and how to sign;
 # - the command refuses a tree with changes, staged or not, or untracked
 #   files, and accepts the same tree committed.
+# (A signed release: check_signed_release.sh.)
 #   check_release.sh RELEASE_DIR FIRST_SET SECOND_SET
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd -P)
+# The release manager's keys, if the caller has them, sign nothing here.
+unset "${!SUMORA_SIGN_@}"
 release=$(realpath "$1") first=$2 second=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -32,6 +38,17 @@ echo "-- SHA256SUMS"
 (cd "$release" && sha256sum --strict -c SHA256SUMS)
 diff <(cd "$release" && ls | grep -vx SHA256SUMS) <(awk '{print $2}' "$release/SHA256SUMS" | LC_ALL=C sort) ||
   fail "SHA256SUMS does not list every file of the release (< only in the folder, > only in SHA256SUMS)"
+
+echo "-- unsigned"
+[[ ! -e $release/SHA256SUMS.asc ]] || fail "a release made without keys has a SHA256SUMS.asc"
+version=$(sed -nE 's/^project\(Sumora VERSION ([0-9.]+) .*/\1/p' "$root/CMakeLists.txt")
+python3 -m zipfile -e "$release/Sumora-$version-win64.zip" "$work/zip"
+7z x -o"$work/installer" "$release/Sumora-$version-win64.exe" Sumora.exe >/dev/null
+for file in "$release/Sumora-$version-win64.exe" "$work/zip/Sumora-$version-win64/Sumora.exe" "$work/installer/Sumora.exe"; do
+  ! osslsigncode extract-signature -in "$file" -out "$work/signature" >/dev/null 2>&1 ||
+    fail "$file carries a signature in a release made without keys"
+done
+echo "no SHA256SUMS.asc, and no Authenticode signature on the installer or on Sumora.exe in it and in the zip"
 
 echo "-- the build environment"
 # The release was made on this machine: its record names this Debian release
@@ -96,6 +113,10 @@ g init -q && g add -A && g commit -q -m tree
 dry() { (cd "$clone" && tools/release.sh --dry-run) >"$work/dry.log" 2>&1; }
 dry || { cat "$work/dry.log"; fail "release.sh refused a clean tree"; }
 grep -q "git tag -s v[0-9.]* $(g rev-parse HEAD)" "$work/dry.log" || { cat "$work/dry.log"; fail "no tagging command named"; }
+for what in "Sumora.exe and the installer .* carry no Authenticode signature; to sign them, set SUMORA_SIGN_PKCS12=" \
+            "SHA256SUMS has no SHA256SUMS.asc; to sign it, set SUMORA_SIGN_OPENPGP_KEY="; do
+  grep -q "^release: would be UNSIGNED: $what" "$work/dry.log" || { cat "$work/dry.log"; fail "release.sh does not say: $what"; }
+done
 while IFS='|' read -r what change undo; do
   (cd "$clone" && eval "$change")
   if dry; then fail "release.sh accepted a tree with $what"; fi
