@@ -1,7 +1,9 @@
-"""What the monkey does: one action at a time, drawn from its seed (a click
-on a control or anywhere, a key, typing, a whole calculation, a clipboard
-offered, a paste, a menu, About, Information closed), taken by the program
-before the next, and a message box that comes of it answered."""
+"""The monkey's actions, one at a time, each drawn from the seed.
+
+A click on a control or anywhere, a key, typing, a whole calculation, a
+clipboard offered, a paste, a menu, About, Information closed: each is taken
+by the program before the next, and a message box that comes of it is
+answered."""
 import driver
 from driver import Failure
 from monkey_platform import BOX_SECONDS, CONTROLS, DEGREES, DF_FIELDS, FIELDS, KEYS, MODIFIERS, RADIOS

@@ -1,7 +1,8 @@
-"""The clipboards the monkey offers the program, hostile ones among them (a
-long text, Unicode digits and marks, HTML naming a file or a fifo, no text
-at all), written once to files, and the owners that offer one of them as
-the clipboard and the primary selection until it drops them."""
+"""The clipboards the monkey offers the program, hostile ones among them.
+
+A long text, Unicode digits and marks, HTML naming a file or a fifo, no text
+at all: written once to files, and offered as the clipboard and the primary
+selection by owners that offer one of them until it drops them."""
 import os
 
 import driver

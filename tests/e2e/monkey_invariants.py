@@ -1,12 +1,13 @@
-"""What must hold of the program while the monkey uses it, and the
-bookkeeping of pastes those checks need (class Pastes). Every 50 actions:
-it has reported no fault of its own, it is alive, its calculator is mapped
-and it answers within 2 s; a shown result reads "." and four digits; a
-shown degrees-of-freedom field holds only digits, unless something was
-pasted into it since a test selection emptied it. After an action meant to
-do so: a window opened on purpose opens, and closes when closed; a test
-chosen shows its degrees-of-freedom fields alone; a calculation shows a
-result or a message box. At the end Ctrl+Q ends it with exit code 0."""
+"""What must hold of the program while the monkey uses it.
+
+Every 50 actions: it has reported no fault of its own, it is alive, its
+calculator is mapped and it answers within 2 s; a shown result reads "."
+and four digits; a shown degrees-of-freedom field holds only digits, unless
+something was pasted into it since a test selection emptied it (class
+Pastes keeps that count). After an action meant to do so: a window opened
+on purpose opens, and closes when closed; a test chosen shows its
+degrees-of-freedom fields alone; a calculation shows a result or a message
+box. At the end Ctrl+Q ends it with exit code 0."""
 import re
 
 import driver

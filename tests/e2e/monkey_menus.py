@@ -1,7 +1,8 @@
-"""The monkey's moves on the menus and the windows they and the calculator
-open: a menu opened by a click or by Alt and chosen from, the About window
-shown and closed, a message box answered, Information closed, and what lies
-over the calculator closed before its fields are read."""
+"""The monkey's moves on the menus and on the windows that open over the calculator.
+
+A menu opened by a click or by Alt and chosen from, the About window shown
+and closed, a message box answered, Information closed, and what lies over
+the calculator closed before its fields are read."""
 import driver
 from driver import Failure
 from monkey_platform import EDIT_ENTRIES, KEYS

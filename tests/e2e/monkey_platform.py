@@ -1,6 +1,7 @@
-"""What the monkey knows of Sumora before it starts (its controls by id, the
-Edit menu's entries, the keys it presses, its deadlines) and what it asks
-of the platform the program runs on (class Platform)."""
+"""What the monkey knows of Sumora before it starts, and what it asks of a platform.
+
+Its controls by id, the Edit menu's entries, the keys it presses and its
+deadlines; and class Platform, what differs where the program runs."""
 
 # The controls a click can act on, by id.
 RADIOS = ["ZBtn", "TBtn", "FBtn", "XBtn"]

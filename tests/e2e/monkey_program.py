@@ -1,8 +1,9 @@
-"""The program under the monkey: its process and calculator window, its
-windows as the platform finds them and the layout tells them apart, what
-lies over the calculator, and the waits for it, each for an event or a
-state with a deadline: that it has taken the input so far, that a window
-opens or closes."""
+"""The program under the monkey: its process, its windows and the waits for it.
+
+Its windows as the platform finds them and the layout tells them apart, what
+lies over the calculator, and the waits, each for an event or a state with a
+deadline: that it has taken the input so far, that a window opens or
+closes."""
 import subprocess
 import time
 

@@ -1,8 +1,9 @@
-"""What the monkey tells: each action numbered as it is taken (printed as it
-goes with SUMORA_MONKEY_VERBOSE=1), the steps of checks and readings under
-it, and at the end the summary of a pass or the report of a failure: the
-seed line, the action number, the last 30 actions and what the program
-printed last, which replay and explain it."""
+"""What the monkey tells: its log of actions, a pass's summary, a failure's report.
+
+Each action is numbered as it is taken (and printed as it goes with
+SUMORA_MONKEY_VERBOSE=1), with the steps of checks and readings under it; a
+failure's report gives the seed, the action number, the last 30 actions and
+what the program printed last, which replay and explain it."""
 import collections
 import os
 

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Random use of the desktop Sumora, checked as it goes (monkey.py and its
-modules: the actions and invariants); or, given bookkeeping for a seed, a scripted run
-that checks the monkey's own count of pastes.
+modules: the actions and invariants); or, given bookkeeping for a seed, a
+scripted run that checks the monkey's own count of pastes.
 
 Runs inside monkey.sh's X server, window manager and D-Bus session. The
 program's controls are found, placed and read over the accessibility bus;
