@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Random use of Sumora.exe under Wine, checked as it goes (monkey.py: the
-actions and invariants), where no accessibility bus reaches the program.
+"""Random use of Sumora.exe under Wine, checked as it goes (monkey.py and
+its modules: the actions and invariants), where no accessibility bus reaches
+the program.
 
 Runs inside wine_monkey.sh's X server, window manager and Wine prefix.
 Controls are clicked at their places from control_places (BINARY is
@@ -16,7 +17,7 @@ import sys
 import driver
 import monkey
 from driver import MARK, Failure
-from monkey import DF_FIELDS, EDIT_ENTRIES
+from monkey_platform import DF_FIELDS, EDIT_ENTRIES, Platform
 
 # The program's windows, by their class: the process is Wine's.
 CLASS = r"^sumora\.exe$"
@@ -24,7 +25,7 @@ CLASS = r"^sumora\.exe$"
 COPY_SECONDS = 1.5
 
 
-class Wine(monkey.Platform):
+class Wine(Platform):
     TEXT_KIND = "UTF8_STRING"  # Wine reads text/plain as Latin-1
     # Undo (Ctrl+Z, Alt+Backspace) and Redo (Ctrl+Y), as on Windows.
     RESTORING_KEYS = {"ctrl+z", "alt+BackSpace", "ctrl+y"}
@@ -37,7 +38,7 @@ class Wine(monkey.Platform):
         env = dict(os.environ, WINEDEBUG=os.environ.get("SUMORA_WINEDEBUG", "-all,err+all"))
         process = subprocess.Popen(["wine64", self.exe], env=env, stdout=output, stderr=subprocess.STDOUT)
         # A first start in a prefix takes Wine a while.
-        window = driver.wait_window(self.monkey.layout, "calculator", classname=CLASS, timeout=60,
+        window = driver.wait_window(self.monkey.program.layout, "calculator", classname=CLASS, timeout=60,
                                     while_running=process.pid)
         return process, window
 
@@ -56,7 +57,7 @@ class Wine(monkey.Platform):
 
     # ----- what the screen shows -----------------------------------------
     def place(self, control):
-        return self.monkey.layout.place(control, self.monkey.window)
+        return self.monkey.program.layout.place(control, self.monkey.program.window)
 
     def shown(self, control):
         """Whether the field is drawn: its frame's grey lines are there, left and right."""
@@ -70,11 +71,11 @@ class Wine(monkey.Platform):
         return len(driver.ink_columns(x + 3, y + 3, width - 6, height - 6, MARK)) <= 1
 
     def empty(self, control):
-        return self.monkey.uncovered(control) and self.shown(control) and self.blank(control)
+        return self.monkey.program.uncovered(control) and self.shown(control) and self.blank(control)
 
     def menu_titles(self):
         """The runs of ink along the menu bar, in order (File, Edit)."""
-        window, layout = self.monkey.window, self.monkey.layout
+        window, layout = self.monkey.program.window, self.monkey.program.layout
         wx, wy, width, _ = driver.geometry(window)
         ox, oy = layout.content_on_screen(window)
         runs = ink_runs(driver.ink_columns(wx, wy + 2, width, oy - wy - 4), gap=8)
@@ -112,25 +113,24 @@ class Wine(monkey.Platform):
         later; "" if it copies nothing. A marker of the monkey's own is
         offered first, so that a copy of the same text as before is told from
         none."""
-        run = self.monkey
-        marker = f"marker {run.count}"
-        run.drop_clipboard()
-        run.clipboard_owners = driver.offer_clipboard(self.TEXT_KIND, run.write("marker", marker))
+        monkey, program = self.monkey, self.monkey.program
+        marker = f"marker {monkey.report.count}"
+        monkey.clipboard.offer_text(self.TEXT_KIND, "marker", marker)
         copy()
-        run.settle()
-        return run.wait_for(lambda: (lambda now: now if now != marker else None)(driver.clipboard()),
-                            COPY_SECONDS) or ""
+        program.settle()
+        return program.wait_for(lambda: (lambda now: now if now != marker else None)(driver.clipboard()),
+                                COPY_SECONDS) or ""
 
     def read(self, control):
         """The field's text: click it, Ctrl+A, Ctrl+C; None if a message box
         came up late meanwhile (under load), which took the keys instead."""
         x, y, width, height = self.place(control)
         text = self.copied(lambda: (driver.click_at(x + width // 2, y + height // 2), driver.key("ctrl+a", "ctrl+c")))
-        name = self.monkey.names[control]
-        if self.monkey.window_of_kind("message-box")[0] is not None:
-            self.monkey.note(f"a message box came up before {name} was read")
+        name = self.monkey.program.names[control]
+        if self.monkey.program.window_of_kind("message-box")[0] is not None:
+            self.monkey.report.note(f"a message box came up before {name} was read")
             return None
-        self.monkey.note(f"read {name} by a click, Ctrl+A, Ctrl+C: {text[:40]!r}")
+        self.monkey.report.note(f"read {name} by a click, Ctrl+A, Ctrl+C: {text[:40]!r}")
         return text
 
     def text(self, control):
@@ -138,7 +138,7 @@ class Wine(monkey.Platform):
         if text == "" and not self.blank(control):
             # The field shows text: under load the copy can reach X after the
             # wait, so it is read once more before that counts.
-            self.monkey.note("nothing came through the clipboard: read again")
+            self.monkey.report.note("nothing came through the clipboard: read again")
             text = self.read(control)
         return text
 
@@ -152,7 +152,7 @@ class Wine(monkey.Platform):
     def focused_fields(self):
         """No bus tells where the focus is: the field the action surely gave
         it, or else every degrees-of-freedom field."""
-        focus = self.monkey.focus
+        focus = self.monkey.actions.focus
         return set(DF_FIELDS) if focus is None else {focus} & set(DF_FIELDS)
 
 

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Random use of the desktop Sumora, checked as it goes (monkey.py: the
-actions and invariants); or, given bookkeeping for a seed, a scripted run
-that checks the monkey's own count of pastes.
+"""Random use of the desktop Sumora, checked as it goes (monkey.py and its
+modules: the actions and invariants); or, given bookkeeping for a seed, a
+scripted run that checks the monkey's own count of pastes.
 
 Runs inside monkey.sh's X server, window manager and D-Bus session. The
 program's controls are found, placed and read over the accessibility bus;
@@ -15,10 +15,10 @@ import time
 import driver
 import monkey
 from driver import Failure
-from monkey import DF_FIELDS
+from monkey_platform import ANSWER_SECONDS, DF_FIELDS, Platform
 
 
-class X11(monkey.Platform):
+class X11(Platform):
     RESTORING_KEYS = {"ctrl+z", "ctrl+shift+z"}
 
     def __init__(self, binary):
@@ -30,12 +30,12 @@ class X11(monkey.Platform):
             env[name] = ":".join(filter(None, [env.get(name, ""), f"log_path={self.reports()}"]))
         process = subprocess.Popen([self.binary], env=env, stdout=output, stderr=subprocess.STDOUT)
         driver.bus_timeouts(2000, 15000)
-        window = driver.wait_window(self.monkey.layout, "calculator", pid=process.pid, timeout=20,
+        window = driver.wait_window(self.monkey.program.layout, "calculator", pid=process.pid, timeout=20,
                                     while_running=process.pid)
         return process, window
 
     def windows(self):
-        return driver.program_windows(pid=self.monkey.process.pid)
+        return driver.program_windows(pid=self.monkey.program.process.pid)
 
     # ----- sanitizer reports -------------------------------------------
     def reports(self, pattern=""):
@@ -61,20 +61,20 @@ class X11(monkey.Platform):
         """What read() gives; the accessibility tree can be in flux for a
         moment (a message box or window just went away): the program must
         answer within 2 s."""
-        deadline = time.monotonic() + monkey.ANSWER_SECONDS
+        deadline = time.monotonic() + ANSWER_SECONDS
         while True:
             try:
                 return read()
             except Exception as error:
                 if time.monotonic() > deadline:
-                    raise Failure(f"the program does not answer over AT-SPI within {monkey.ANSWER_SECONDS} s "
+                    raise Failure(f"the program does not answer over AT-SPI within {ANSWER_SECONDS} s "
                                   f"({what}: {error})")
                 time.sleep(0.1)
 
     def lookup(self, control, role_name=None):
         """The control by any name it takes (the first field is named after
         the numerator while F is chosen), or None."""
-        for name in self.monkey.layout.names_of(control):
+        for name in self.monkey.program.layout.names_of(control):
             found = driver.lookup(name, role_name)
             if found is not None:
                 return found
@@ -83,7 +83,7 @@ class X11(monkey.Platform):
     def field(self, control):
         field = self.lookup(control, "text")
         if field is None:
-            raise Failure(f"no field {self.monkey.names[control]!r} on the accessibility bus")
+            raise Failure(f"no field {self.monkey.program.names[control]!r} on the accessibility bus")
         return field
 
     def menu_titles(self):
@@ -102,10 +102,11 @@ class X11(monkey.Platform):
         return (x, y, width, height) if width >= 5 and height >= 5 else None
 
     def shown(self, control):
-        return self.on_bus(lambda: driver.showing(self.field(control)), f"{self.monkey.names[control]} shown")
+        return self.on_bus(lambda: driver.showing(self.field(control)), f"{self.monkey.program.names[control]} shown")
 
     def text(self, control):
-        return self.on_bus(lambda: driver.text_of(self.field(control)), f"{self.monkey.names[control]}'s text")
+        return self.on_bus(lambda: driver.text_of(self.field(control)),
+                           f"{self.monkey.program.names[control]}'s text")
 
     def empty(self, control):
         return self.text(control) == ""
@@ -122,7 +123,7 @@ class X11(monkey.Platform):
 
     def box(self):
         return driver.wait_until(driver.message_box, "the message box is on the accessibility bus",
-                                 monkey.ANSWER_SECONDS)
+                                 ANSWER_SECONDS)
 
     def box_text(self, box):
         return " ".join(label.name for label in driver.within(self.box(), "label") if label.name)
@@ -144,15 +145,16 @@ def check_bookkeeping(run):
     raised by a click, lies over the Information window where a paste into
     Information clicks, right on the denominator field. Each paste must land
     in Information, or be counted where it did land."""
-    denominator = run.names["df2Edit"]
-    run.log("click F")
-    driver.click(run.names["FBtn"])
+    program, report, actions = run.program, run.report, run.actions
+    denominator = program.names["df2Edit"]
+    report.log("click F")
+    driver.click(program.names["FBtn"])
     field = driver.find(denominator, "text")
     driver.wait_until(lambda: driver.showing(field), "the denominator field shows")
-    run.set_clipboard("plain")
-    run.log("click Information")
-    driver.click(run.names["Canvas2"])
-    information = driver.wait_until(lambda: run.window_of_kind("information")[0], "Information opens")
+    actions.set_clipboard("plain")
+    report.log("click Information")
+    driver.click(program.names["Canvas2"])
+    information = driver.wait_until(lambda: program.window_of_kind("information")[0], "Information opens")
     x, y, w, h = driver.place(denominator)
     point = (x + w // 2, y + h // 2)
     driver.move_window(information, point[0] - 100, point[1] - 100)
@@ -161,10 +163,10 @@ def check_bookkeeping(run):
         raise Failure("the Information window could not be moved over the denominator field")
     for by_middle_click in (False, True):
         # The bell curve, top left, lies outside Information.
-        run.log("click the calculator's bell curve, which raises the calculator")
-        driver.click("Canvas3", layout=run.layout, wid=run.window)
-        run.paste_into_information(information, point, by_middle_click)
-        run.settle()
+        report.log("click the calculator's bell curve, which raises the calculator")
+        driver.click("Canvas3", layout=program.layout, wid=program.window)
+        actions.paste_into_information(information, point, by_middle_click)
+        program.settle()
         run.check()
     run.quit()
     print("monkey: the pastes into Information were counted where they landed")
@@ -179,7 +181,7 @@ def main():
         check_bookkeeping(run)
         return 0
     except Failure as failure:
-        run.report(failure)
+        run.failed(failure)
         return 1
     finally:
         run.stop()

@@ -13,6 +13,9 @@ one module per concern: session, layout, x11 (windows), screen, inputs
 The windows are told apart by what the program itself says of them: the
 output of its control_places program (--places FILE), which gives each
 window's title and size and each control's place in the calculator window.
+
+Its own tests, a case or a few per module against a real X server, are
+tests/e2e/driver_test.py (CTest's e2e_driver).
 """
 from .atspi import (ROLES, act, application, bus_timeouts, checked, extents, fill, find, focused, lookup,
                     message_box, on_bus, press, role, showing, text_of, within)
@@ -32,8 +35,8 @@ from .x11 import (MOTIF_DECORATIONS, MOTIF_FUNCTIONS, above, activate, active_wi
 
 __all__ = ["ROLES", "act", "application", "bus_timeouts", "checked", "extents", "fill", "find", "focused", "lookup",
            "message_box", "on_bus", "press", "role", "showing", "text_of", "within", "Failure", "run", "wait_until",
-           "click", "place", "click_at", "clipboard", "key", "key_down", "key_up", "offer_clipboard", "selection",
-           "type_text", "KINDS", "Layout", "INK", "MARK", "ink", "ink_columns", "ink_rows", "non_white",
+           "click", "place", "click_at", "clipboard", "key", "key_down", "key_up", "move_pointer", "offer_clipboard",
+           "selection", "type_text", "KINDS", "Layout", "INK", "MARK", "ink", "ink_columns", "ink_rows", "non_white",
            "screenshot", "ended", "in_dbus_session", "stop", "wait_end", "wayland_session", "x_session",
            "MOTIF_DECORATIONS", "MOTIF_FUNCTIONS", "above", "activate", "active_window", "answers", "class_of",
            "close_window", "frame_extents", "frame_of", "geometry", "managed", "move_window", "program_windows",

@@ -46,15 +46,22 @@ def offer_clipboard(kind, path):
     of that MIME type, until the returned owners are killed; returns once
     both selections give them back."""
     selections = ("clipboard", "primary")
+    with open(path, "rb") as offered:
+        contents = offered.read()
     owners = [subprocess.Popen(["xclip", "-quiet", "-selection", name, "-t", kind, "-i", path],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
               for name in selections]
-    with open(path, "rb") as offered:
-        contents = offered.read()
 
     def offered_by_both():
         if any(owner.poll() is not None for owner in owners):
             raise Failure(f"xclip could not offer {path}")
         return all(selection(name, kind) == contents for name in selections)
-    wait_until(offered_by_both, f"the selections offer {path}", timeout=5, step=0.02)
+    try:
+        wait_until(offered_by_both, f"the selections offer {path}", timeout=5, step=0.02)
+    except BaseException:
+        # An owner that offers while its caller fails would outlive the run.
+        for owner in owners:
+            owner.kill()
+            owner.wait()
+        raise
     return owners

@@ -28,17 +28,24 @@ MARK = 700
 
 
 def ink(x, y, width, height, below=INK):
-    """The ink of that part of the screen: rows of booleans."""
+    """The ink of that part of the screen: rows of booleans, one per pixel
+    from x, y. A pixel off the screen holds none, so that a part reaching
+    past an edge keeps its rows and columns where the caller counts them."""
     from Xlib import X
     screen = x_connection().screen()
-    x, y = max(x, 0), max(y, 0)
-    width, height = min(width, screen.width_in_pixels - x), min(height, screen.height_in_pixels - y)
-    if width <= 0 or height <= 0:
-        return []
-    data = screen.root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF).data
+    rows = [[False] * max(width, 0) for _ in range(max(height, 0))]
+    left, top = max(x, 0), max(y, 0)
+    right, bottom = min(x + width, screen.width_in_pixels), min(y + height, screen.height_in_pixels)
+    if right <= left or bottom <= top:
+        return rows
+    shown = right - left
+    data = screen.root.get_image(left, top, shown, bottom - top, X.ZPixmap, 0xFFFFFFFF).data
     # 32 bits per pixel, blue-green-red-unused: the depth-24 visual of Xvfb.
-    return [[data[i] + data[i + 1] + data[i + 2] < below for i in range(row * width * 4, (row + 1) * width * 4, 4)]
-            for row in range(height)]
+    for row in range(bottom - top):
+        start = row * shown * 4
+        rows[top - y + row][left - x:right - x] = [data[i] + data[i + 1] + data[i + 2] < below
+                                                   for i in range(start, start + shown * 4, 4)]
+    return rows
 
 
 def ink_columns(x, y, width, height, below=INK):
