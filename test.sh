@@ -302,6 +302,16 @@ PY
   fi
   echo "-- the second build, in $source: ${verifier[*]}"
   local packer=("${verifier[@]}" fakeroot cpack)
+  # Its packages are packed on another file system, a tmpfs where there is
+  # one, which lists a folder in another order and gives folders other
+  # sizes; then copied beside the build.
+  local packing=$again/packing
+  if [[ $(stat -f -c %T /dev/shm 2>/dev/null) == tmpfs ]]; then
+    packing=$(mktemp -d /dev/shm/sumora-reproduce.XXXXXX)
+    trap "rm -rf '$packing'" EXIT
+  else
+    echo "-- note: no tmpfs at /dev/shm: the second build packs on the same file system"
+  fi
   local compare=(tests/packaging/compare_builds.sh --absent "$(pwd -P)/" --absent "$source/")
   as_verifier() {  # LOG COMMAND...: in the clone, as the verifier; the log in build/reproduce/LOG
     local log=$again/$1.log
@@ -320,7 +330,9 @@ PY
   as_verifier debian "${verifier[@]}" cmake --preset release -B "$again/debian" \
     -DBUILD_TESTING=OFF -DSUMORA_BENCH=OFF -DSUMORA_ACCURACY=OFF
   as_verifier debian "${verifier[@]}" cmake --build "$again/debian" -j "$jobs"
-  as_verifier debian "${packer[@]}" -G DEB --config "$again/debian/CPackConfig.cmake" -B "$again/debian/packages"
+  as_verifier debian "${packer[@]}" -G DEB --config "$again/debian/CPackConfig.cmake" -B "$packing/debian"
+  mkdir -p "$again/debian/packages"
+  cp "$packing"/debian/*.deb "$again/debian/packages/"
   local deb package
   for deb in "$again"/release-deb/*.deb; do
     "${compare[@]}" "$deb" "$again/debian/packages/${deb##*/}"
@@ -328,7 +340,9 @@ PY
   if ((windows)); then
     as_verifier win64 "${verifier[@]}" cmake --preset windows -B "$again/win64" -DBUILD_TESTING=OFF
     as_verifier win64 "${verifier[@]}" cmake --build "$again/win64" -j "$jobs"
-    as_verifier win64 "${packer[@]}" --config "$again/win64/CPackConfig.cmake" -B "$again/win64/packages"
+    as_verifier win64 "${packer[@]}" --config "$again/win64/CPackConfig.cmake" -B "$packing/win64"
+    mkdir -p "$again/win64/packages"
+    cp "$packing"/win64/Sumora-*-win64.{exe,zip} "$again/win64/packages/"
     # Qt is linked in statically: nor may the exe name where Qt was built.
     compare+=(--absent "${SUMORA_QT_WINDOWS%/*}/")
     "${compare[@]}" build/windows/ui/Sumora.exe "$again/win64/ui/Sumora.exe"
@@ -349,6 +363,9 @@ stage_release() {
     echo "SKIPPED: SUMORA_SKIP_WINDOWS=1: a release holds the Windows files"
     return
   fi
+  # The builds name the address reserved for documentation, whatever site
+  # address the caller has set for a release of their own.
+  unset SUMORA_SITE_URL
   [[ " ${chosen[*]} " == *" reproduce "* ]] || stage_reproduce
   SUMORA_QT_WINDOWS=$(qt_windows)
   export SUMORA_QT_WINDOWS
