@@ -289,8 +289,9 @@ for n, path in enumerate(paths):
     os.utime(path, (946684800 + 61 * n,) * 2, follow_symlinks=False)
 PY
   # The verifier: another user (a user namespace maps this one to uid 1234,
-  # so the packers run under fakeroot, as the README tells a user to), with
-  # another name and home, locale and time zone (UTC+12:45 in summer).
+  # so the packers run under fakeroot, as docs/releasing.md tells a user
+  # to), with another name and home, locale and time zone (UTC+12:45 in
+  # summer).
   local verifier=(env -u SOURCE_DATE_EPOCH HOME="$again/home/verifier" USER=verifier LOGNAME=verifier
     LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=Pacific/Chatham)
   locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && verifier+=(LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8)
