@@ -165,8 +165,10 @@ stage_web() {  # [ENGINE...]
     # into a field it has just shown, stays in browse mode, and takes the
     # keys typed next as its own commands ("6": the next heading of level 6).
     # Then the run goes once more, and the second must pass whole.
-    [[ $engine == chromium && $(orca --version 2>/dev/null | cut -d. -f1) -ge 48 ]] || return 1
-    echo "NOTE: Orca $(orca --version) in Chromium: the run again, once"
+    local orca_major
+    orca_major=$(orca --version 2>/dev/null | grep -oE '[0-9]+' | head -n 1 || true)
+    [[ $engine == chromium && ${orca_major:-0} -ge 48 ]] || return 1
+    echo "NOTE: $(orca --version 2>/dev/null) in Chromium: the run again, once"
     tests/e2e/page_screen_reader.sh "$engine" build/web/site
   done
   # A seeded monkey in each engine (SUMORA_WEB_MONKEY_SECONDS, 30 s by
