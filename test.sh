@@ -129,9 +129,8 @@ stage_web() {  # [ENGINE...]
   local engines=("$@")
   [[ ${#engines[@]} -gt 0 ]] || engines=("${engines_all[@]}")
   # The engine and calculator in WebAssembly: their tests under node, and
-  # every result and number text against the native build's.
-  cmake --preset release >/dev/null
-  cmake --build --preset release -j "$jobs" --target accuracy number_text_replay
+  # every result and number text against the native build's (which a setup
+  # test of the web preset builds in build/web/native).
   build web
   ctest --preset web -j "$jobs"
   # For the record: on how many points the WebAssembly C library (musl) gives

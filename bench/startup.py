@@ -12,7 +12,7 @@ that shows text).
 
     bench/startup.py build/release/ui/sumora build/release/bench/blank_window [rounds]
 
-Needs what the end-to-end driver (tests/e2e/driver) needs for an X session:
+Needs what the end-to-end driver (tools/x11/driver) needs for an X session:
 xvfb, dbus and python3-xlib (Debian packages).
 """
 import os
@@ -21,7 +21,7 @@ import sys
 import time
 
 HERE = os.path.dirname(os.path.realpath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "tools", "x11"))
 import driver  # noqa: E402  (the only road to X11)
 
 
@@ -46,7 +46,7 @@ def main():
     if not os.environ.get("SUMORA_SESSION_WORK"):
         # Again inside the driver's X session: a private Xvfb, and no window
         # manager, whose reparenting would add to the time to map.
-        session = [sys.executable, os.path.join(HERE, "..", "tests", "e2e", "driver"), "session", "x", "--"]
+        session = [sys.executable, os.path.join(HERE, "..", "tools", "x11", "driver"), "session", "x", "--"]
         os.execv(session[0], session + [sys.executable, os.path.realpath(__file__)] + sys.argv[1:])
     sumora, blank = sys.argv[1], sys.argv[2]
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 7

@@ -13,7 +13,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import process from 'node:process';
 
-import { launch, serveSite, siteDir } from '../tests/web/harness.mjs';
+import { launch, serveSite, siteDir } from '../tools/browser/site.mjs';
 
 // A paint waits for the next frame, at a moment that falls anywhere in the
 // frame's 16.7 ms: a median of 41 rounds may say anything from 1.01 to 1.17
@@ -29,7 +29,7 @@ const browser = await launch();
 // 1. Bytes: a first visit, waited on until the service worker has kept what
 // the page asked it to (no request for half a second).
 async function firstVisit(scale) {
-  const site = await serveSite(undefined, 0, { watch: false });
+  const site = await serveSite();
   const context = await browser.newContext({ deviceScaleFactor: scale });
   const page = await context.newPage();
   await page.goto(site.url);
@@ -61,13 +61,13 @@ copyFileSync(join(siteDir, 'SumoraSmTitle.png'), join(reference, 'SumoraSmTitle.
 writeFileSync(join(reference, 'index.html'),
   '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>One picture</title></head>' +
   '<body><img src="SumoraSmTitle.png" alt="Sumora"></body></html>\n');
-// The site as a visitor gets it: without the tests' watching script. Both
+// The site as a visitor gets it, as it is for the bytes above. Both
 // pages are served cross-origin isolated: otherwise Chromium rounds paint
 // times to 4 ms, and a median of such times jumps a whole step (a ratio of
 // 1.0 or 1.17 from one run to the next) for a difference of a millisecond.
 const isolated = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' };
-const sumora = await serveSite(undefined, 0, { watch: false, headers: isolated });
-const plain = await serveSite(reference, 0, { watch: false, headers: isolated });
+const sumora = await serveSite(siteDir, 0, { headers: isolated });
+const plain = await serveSite(reference, 0, { headers: isolated });
 const firstPaint = async (url) => {
   const context = await browser.newContext({ serviceWorkers: 'block' });
   const page = await context.newPage();

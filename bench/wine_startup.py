@@ -26,7 +26,7 @@ import sys
 import time
 
 HERE = os.path.dirname(os.path.realpath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "tools", "x11"))
 import driver  # noqa: E402  (the only road to X11)
 # Wine's loader execs the program in the same process: its pid is the
 # program's, whose memory the native bench reads alike.
@@ -57,7 +57,7 @@ def main():
     if not os.environ.get("SUMORA_SESSION_WORK"):
         # Again inside the driver's X session: a private Xvfb, and no window
         # manager, whose reparenting would add to the time to map.
-        session = [sys.executable, os.path.join(HERE, "..", "tests", "e2e", "driver"), "session", "x", "--"]
+        session = [sys.executable, os.path.join(HERE, "..", "tools", "x11", "driver"), "session", "x", "--"]
         os.execv(session[0], session + [sys.executable, os.path.realpath(__file__)] + sys.argv[1:])
 
     work = os.environ["SUMORA_SESSION_WORK"]

@@ -112,14 +112,15 @@ if [[ ${#missing[@]} -gt 0 ]]; then
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The web tests' own packages (playwright-core, selenium-webdriver,
-# axe-core, pa11y), exactly as the lockfile pins them; no browser is
-# downloaded: they drive Debian's chromium, firefox-esr and WebKitGTK
-# (pa11y's puppeteer is told so by tests/web/.puppeteerrc.cjs, and here).
-# The same for the CycloneDX project's validator of the release's bill of
-# materials (tools/bom).
+# The packages that drive the web page (playwright-core, selenium-webdriver,
+# axe-core, pa11y, jsdom), exactly as the lockfile at the top of the tree
+# pins them, for its tests (tests/web), its benchmark and the screenshot
+# tool alike; no browser is downloaded: they drive Debian's chromium,
+# firefox-esr and WebKitGTK (pa11y's puppeteer is told so by
+# .puppeteerrc.cjs, and here). The same for the CycloneDX project's
+# validator of the release's bill of materials (tools/bom).
 if [[ $1 == test ]] && ((!packages_only)); then
-  for folder in tests/web tools/bom; do
+  for folder in . tools/bom; do
     folder=$(dirname "$0")/../$folder
     if ! cmp -s "$folder/package-lock.json" "$folder/node_modules/.installed-lock.json"; then
       (cd "$folder" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error &&

@@ -10,10 +10,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 binary=$(realpath "${1:-build/release/ui/sumora}")
 here=$PWD
-[[ -n "${SUMORA_SESSION_WORK:-}" ]] || exec /usr/bin/python3 tests/e2e/driver session x --wm -- "$0" "$binary"
+[[ -n "${SUMORA_SESSION_WORK:-}" ]] || exec /usr/bin/python3 tools/x11/driver session x --wm -- "$0" "$binary"
 trap 'kill $(jobs -p) 2>/dev/null || true; [[ -z ${WINEPREFIX:-} ]] || /usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
 places=$SUMORA_SESSION_WORK/places.json
-driver() { /usr/bin/python3 "$here/tests/e2e/driver" --places "$places" "$@"; }
+driver() { /usr/bin/python3 "$here/tools/x11/driver" --places "$places" "$@"; }
 
 output=docs/screenshot.png
 run=("$binary")

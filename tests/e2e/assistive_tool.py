@@ -7,9 +7,14 @@ keyboard or pointer is used, so it runs on X11 and on a Wayland compositor
 without input devices alike.
   assistive_tool.py          (in a session the driver runs, with Sumora started)
 """
+import os
 import sys
 
-import driver
+# The driver (tools/x11/driver), the only road to X11, is no test code: the
+# benchmarks and tools use it too.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "..", "tools", "x11"))
+
+import driver  # noqa: E402
 
 # Each test: radio caption, degrees of freedom by field, statistic, the
 # written result, and whether "two-tailed" stands under it.

@@ -17,7 +17,8 @@ import unittest
 import warnings
 
 HERE = os.path.dirname(os.path.realpath(__file__))
-sys.path.insert(0, HERE)
+TOOLS = os.path.join(HERE, "..", "..", "tools", "x11")
+sys.path.insert(0, TOOLS)
 
 import driver  # noqa: E402
 from driver import Failure  # noqa: E402
@@ -25,7 +26,7 @@ from driver.session import window_manager_ready  # noqa: E402
 
 PYTHON = "/usr/bin/python3"  # the Debian one, which has python3-xlib and pyatspi
 WINDOW = os.path.join(HERE, "driver_test_window.py")
-DRIVER = os.path.join(HERE, "driver")
+DRIVER = os.path.join(TOOLS, "driver")
 SUMORA = None  # the program, from the command line
 
 # A small program's places, as control_places writes them: its calculator

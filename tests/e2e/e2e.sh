@@ -10,12 +10,12 @@ places_program=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
 desktop_file=$here/../../resources/linux/org.sumora.sumora.desktop
 
-[[ -n "${SUMORA_SESSION_WORK:-}" ]] || exec /usr/bin/python3 "$here/driver" session x --wm -- "$0" "$@"
+[[ -n "${SUMORA_SESSION_WORK:-}" ]] || exec /usr/bin/python3 "$here/../../tools/x11/driver" session x --wm -- "$0" "$@"
 trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
 work=$SUMORA_SESSION_WORK
 fail() { echo "FAIL: $*"; exit 1; }
 "$places_program" >"$work/places.json"
-driver() { /usr/bin/python3 "$here/driver" --places "$work/places.json" "$@"; }
+driver() { /usr/bin/python3 "$here/../../tools/x11/driver" --places "$work/places.json" "$@"; }
 click() { driver click "$1"; sleep 0.3; }
 # The program's shown windows, one per line: ID KIND.
 windows() { driver windows --pid "$pid"; }

@@ -16,6 +16,6 @@ places_program=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
 
 [[ -n "${SUMORA_SESSION_WORK:-}" ]] ||
-  exec /usr/bin/python3 "$here/driver" session x --wm-without-keys -- "$0" "$binary" "$places_program" "${@:3}"
+  exec /usr/bin/python3 "$here/../../tools/x11/driver" session x --wm-without-keys -- "$0" "$binary" "$places_program" "${@:3}"
 "$places_program" >"$SUMORA_SESSION_WORK/places.json"
 exec /usr/bin/python3 "$here/monkey_x11.py" "$binary" "$SUMORA_SESSION_WORK/places.json" "${@:3}" "$SUMORA_SESSION_WORK"

@@ -14,10 +14,14 @@ import re
 import subprocess
 import sys
 
-import driver
-import monkey
-from driver import MARK, Failure
-from monkey_platform import DF_FIELDS, EDIT_ENTRIES, Platform
+# The driver (tools/x11/driver), the only road to X11, is no test code: the
+# benchmarks and tools use it too.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "..", "tools", "x11"))
+
+import driver  # noqa: E402
+import monkey  # noqa: E402
+from driver import MARK, Failure  # noqa: E402
+from monkey_platform import DF_FIELDS, EDIT_ENTRIES, Platform  # noqa: E402
 
 # The program's windows, by their class: the process is Wine's.
 CLASS = r"^sumora\.exe$"

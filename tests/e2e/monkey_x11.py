@@ -12,10 +12,14 @@ import subprocess
 import sys
 import time
 
-import driver
-import monkey
-from driver import Failure
-from monkey_platform import ANSWER_SECONDS, DF_FIELDS, Platform
+# The driver (tools/x11/driver), the only road to X11, is no test code: the
+# benchmarks and tools use it too.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "..", "tools", "x11"))
+
+import driver  # noqa: E402
+import monkey  # noqa: E402
+from driver import Failure  # noqa: E402
+from monkey_platform import ANSWER_SECONDS, DF_FIELDS, Platform  # noqa: E402
 
 
 class X11(Platform):

@@ -10,8 +10,12 @@ import subprocess
 import sys
 import time
 
-import driver
-from orca_log import ORCA_MODIFIER, heard
+# The driver (tools/x11/driver), the only road to X11, is no test code: the
+# benchmarks and tools use it too.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "..", "tools", "x11"))
+
+import driver  # noqa: E402
+from orca_log import ORCA_MODIFIER, heard  # noqa: E402
 
 # Each step: the keys pressed (xdotool's names) or a text typed, what it
 # shows, and the phrases Orca must say in that step, in that order (exact,

@@ -14,11 +14,11 @@ site=$(realpath "${2:-$here/../../build/web/site}")
 [[ $engine == chromium || $engine == firefox ]] || { echo "usage: $0 chromium|firefox [SITE]" >&2; exit 2; }
 [[ -f $site/index.html ]] || { echo "FAIL: no site in $site (cmake --build --preset web)" >&2; exit 1; }
 
-[[ -n "${SUMORA_SESSION_WORK:-}" ]] || exec /usr/bin/python3 "$here/driver" session x --wm -- "$0" "$engine" "$site"
+[[ -n "${SUMORA_SESSION_WORK:-}" ]] || exec /usr/bin/python3 "$here/../../tools/x11/driver" session x --wm -- "$0" "$engine" "$site"
 work=$SUMORA_SESSION_WORK
 trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
 fail() { echo "FAIL: $engine: $*"; exit 1; }
-driver() { /usr/bin/python3 "$here/driver" "$@"; }
+driver() { /usr/bin/python3 "$here/../../tools/x11/driver" "$@"; }
 
 # The site as any static host serves it, on a port the system picks.
 /usr/bin/python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$site" >"$work/http.log" 2>&1 &

@@ -7,7 +7,7 @@ set -euo pipefail
 binary=$1
 places=$2
 here=$(dirname "$(realpath "$0")")
-driver() { /usr/bin/python3 "$here/driver" --places "$places" "$@"; }
+driver() { /usr/bin/python3 "$here/../../tools/x11/driver" --places "$places" "$@"; }
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }

@@ -7,7 +7,7 @@ binary=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 desktop_file=$here/../../resources/linux/org.sumora.sumora.desktop
 
-[[ -n "${SUMORA_SESSION_WORK:-}" ]] || exec /usr/bin/python3 "$here/driver" session wayland -- "$0" "$@"
+[[ -n "${SUMORA_SESSION_WORK:-}" ]] || exec /usr/bin/python3 "$here/../../tools/x11/driver" session wayland -- "$0" "$@"
 trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
 work=$SUMORA_SESSION_WORK
 fail() { echo "FAIL: $*"; exit 1; }
@@ -21,7 +21,7 @@ ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0" \
   WAYLAND_DEBUG=client "$binary" 2>"$work/client.log" &
 pid=$!
 "$here/assistive_tool.py" || fail "the AT-SPI run"
-/usr/bin/python3 "$here/driver" wait-end "$pid" || fail "the program did not end"
+/usr/bin/python3 "$here/../../tools/x11/driver" wait-end "$pid" || fail "the program did not end"
 wait "$pid" || fail "the program ended with exit code $?"
 echo "File > Quit by its action: exit code 0"
 

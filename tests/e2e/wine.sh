@@ -20,10 +20,10 @@ subject=$(realpath "$2")
 places_program=$(realpath "$3")
 here=$(dirname "$(realpath "$0")")
 
-[[ -n "${SUMORA_SESSION_WORK:-}" ]] || exec /usr/bin/python3 "$here/driver" session x --wm -- "$0" "$@"
+[[ -n "${SUMORA_SESSION_WORK:-}" ]] || exec /usr/bin/python3 "$here/../../tools/x11/driver" session x --wm -- "$0" "$@"
 trap 'kill $(jobs -p) 2>/dev/null || true; wineserver -k 2>/dev/null || true' EXIT
 work=$SUMORA_SESSION_WORK
-driver() { /usr/bin/python3 "$here/driver" --places "$work/places.json" "$@"; }
+driver() { /usr/bin/python3 "$here/../../tools/x11/driver" --places "$work/places.json" "$@"; }
 
 export PATH=/usr/lib/wine:$PATH
 export WINEPREFIX=$work/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

@@ -15,7 +15,7 @@ places_program=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
 
 [[ -n "${SUMORA_SESSION_WORK:-}" ]] ||
-  exec /usr/bin/python3 "$here/driver" session x --wm-without-keys -- "$0" "$exe" "$places_program" "${@:3}"
+  exec /usr/bin/python3 "$here/../../tools/x11/driver" session x --wm-without-keys -- "$0" "$exe" "$places_program" "${@:3}"
 work=$SUMORA_SESSION_WORK
 template=${WINEPREFIX:-}
 export PATH=/usr/lib/wine:$PATH

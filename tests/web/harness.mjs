@@ -1,28 +1,21 @@
 // What every web test shares: the built site served on 127.0.0.1, one of
 // three engines from Debian's packages (SUMORA_ENGINE: chromium, the
 // default, and firefox driven by playwright-core; webkit by WebDriver through
-// webkit.mjs, which offers the same calls), and the page's sound, errors and
+// tools/browser/webkit.mjs, which offers the same calls), both from
+// tools/browser/site.mjs, which the benchmark and the screenshot tool use
+// too; and, the tests' own, the page's sound, errors and
 // breaches of its Content-Security-Policy watched by a script the server
 // puts into index.html (the page has no test hooks), its clock held by
 // Playwright's or, in WebKit, by that script. A test fails if a page it
 // opened reported a breach of the policy.
 import { createHash } from 'node:crypto';
-import { createReadStream, existsSync, readFileSync, statSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { extname, join, normalize, resolve } from 'node:path';
 import process from 'node:process';
-import { Readable } from 'node:stream';
-import { fileURLToPath } from 'node:url';
-import { createGzip } from 'node:zlib';
 
 import { after, afterEach, before } from 'node:test';
 
-import { chromium, firefox } from 'playwright-core';
+import { launch as launchEngine, serveSite as serveSiteAs, siteDir } from '../../tools/browser/site.mjs';
 
-import { WebKitBrowser } from './webkit.mjs';
-
-const here = fileURLToPath(new URL('.', import.meta.url));
-export const siteDir = resolve(process.env.SUMORA_SITE ?? join(here, '..', '..', 'build', 'web', 'site'));
+export { siteDir };
 export const SPLASH_MS = 4000;
 
 export const ENGINES = ['chromium', 'firefox', 'webkit'];
@@ -69,11 +62,6 @@ export function requires(t, ...features) {
   t.skip(`${engine}: ${missing.map((feature) => LACKS[engine][feature]).join('; ')}`);
   return false;
 }
-
-const TYPES = {
-  '.html': 'text/html; charset=utf-8', '.css': 'text/css', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.png': 'image/png', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json',
-};
 
 // What the server puts first into index.html's head, for every engine: it
 // counts the page's beeps (every tone started through Web Audio), keeps the
@@ -173,56 +161,10 @@ const VIOLATION = 'Content-Security-Policy violation: ';
 const WATCH_POLICY = `script-src 'self' 'wasm-unsafe-eval' 'sha256-${
   createHash('sha256').update(WATCH_SCRIPT).digest('base64')}'`;
 
-// A static server of the site, as any static host serves it, with gzip for
-// clients that ask, and the script above in index.html unless `watch` is
-// false. `log` counts the bytes of each response body. Every response may be
-// revalidated at each use unless `cacheControl` says otherwise.
-export async function serveSite(dir = siteDir, port = 0, { watch: watched = true, cacheControl = 'no-cache', headers = {} } = {}) {
-  // Any other folder may hold a site further down (a release unpacked deep
-  // inside what a host serves).
-  if (dir === siteDir && !existsSync(join(dir, 'index.html'))) throw new Error(`no site in ${dir}: build it with cmake --build --preset web`);
-  if (!existsSync(dir)) throw new Error(`no folder ${dir} to serve`);
-  const log = [];
-  const server = createServer((request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = normalize(join(dir, path.endsWith('/') ? `${path}index.html` : path));
-    if (!file.startsWith(dir) || !existsSync(file) || !statSync(file).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    const gzip = /\bgzip\b/.test(request.headers['accept-encoding'] ?? '');
-    const html = watched && file === join(dir, 'index.html');
-    response.writeHead(200, {
-      'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream',
-      'Cache-Control': cacheControl,
-      ...(gzip ? { 'Content-Encoding': 'gzip' } : {}),
-      ...(html ? { 'Content-Security-Policy': WATCH_POLICY } : {}),
-      ...headers,
-    });
-    let bytes = 0;
-    const content = html
-      ? Readable.from([readFileSync(file, 'utf8').replace('<head>', `<head>\n  ${WATCH}`)])
-      : createReadStream(file);
-    // A file gone meanwhile (a test's copy of the site removed while the
-    // worker still fetches from it) ends that response, not the test run.
-    content.on('error', () => response.destroy());
-    const body = gzip ? content.pipe(createGzip({ level: 9 })) : content;
-    body.on('data', (chunk) => { bytes += chunk.length; });
-    body.on('end', () => log.push({ path, bytes }));
-    body.pipe(response);
-  });
-  await new Promise((ready) => server.listen(port, '127.0.0.1', ready));
-  const sockets = new Set();
-  server.on('connection', (socket) => { sockets.add(socket); socket.on('close', () => sockets.delete(socket)); });
-  return {
-    url: `http://127.0.0.1:${server.address().port}/`,
-    port: server.address().port,
-    log,
-    async close() {
-      for (const socket of sockets) socket.destroy();
-      await new Promise((done) => server.close(done));
-    },
-  };
+// The site served (tools/browser/site.mjs), with the script above in
+// index.html unless `watch` is false.
+export function serveSite(dir = siteDir, port = 0, { watch: watched = true, ...options } = {}) {
+  return serveSiteAs(dir, port, { ...options, ...(watched ? { head: WATCH, policy: WATCH_POLICY } : {}) });
 }
 
 // Every page opened in a browser launched here, with the breaches of the
@@ -280,17 +222,9 @@ function watched(browser) {
 }
 
 // The engine (by default the one in use) as the machine has it, with
-// nothing fetched from elsewhere.
+// nothing fetched from elsewhere, its pages watched.
 export async function launch(name = engine) {
-  if (name === 'firefox') {
-    return watched(await firefox.launch({ channel: 'moz-firefox', executablePath: process.env.SUMORA_FIREFOX ?? '/usr/bin/firefox-esr' }));
-  }
-  if (name === 'webkit') return watched(new WebKitBrowser());
-  return watched(await chromium.launch({
-    executablePath: process.env.SUMORA_CHROMIUM ?? '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
-  }));
+  return watched(await launchEngine(name));
 }
 
 // A fresh context and page on the site, its clock held so that the splash's
@@ -340,9 +274,9 @@ export async function reloadAndCalculateZ(page) {
   return value(page, 'pEdit');
 }
 
-// The session the screens, the accessibility checks and the README's
-// screenshot share: t, 10 degrees of freedom, 2.228, Calculate. Returns the
-// result (".0500").
+// The session the screens and the accessibility checks share, and the
+// README's screenshot shows (tools/screenshot-web.mjs takes the same steps):
+// t, 10 degrees of freedom, 2.228, Calculate. Returns the result (".0500").
 export async function calculateT(page) {
   await page.getByRole('radio', { name: 't', exact: true }).click();
   await page.keyboard.type('10');

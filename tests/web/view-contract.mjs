@@ -33,7 +33,7 @@ try {
   ({ JSDOM, VirtualConsole } = await import('jsdom'));
   ({ computeAccessibleName, computeAccessibleDescription } = await import('dom-accessibility-api'));
 } catch (error) {
-  console.error(`${error.message}\nThe page's test packages are missing from tests/web: tools/install-deps.sh test installs them.`);
+  console.error(`${error.message}\nThe page's test packages are missing (package.json at the top of the tree): tools/install-deps.sh test installs them.`);
   process.exit(1);
 }
 

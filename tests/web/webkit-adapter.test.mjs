@@ -1,4 +1,4 @@
-// The WebKit adapter (webkit.mjs) against Chromium on the same page in the
+// The WebKit adapter (tools/browser/webkit.mjs) against Chromium on the same page in the
 // same states: WebKit's driver gives every element of Chromium's
 // accessibility tree Chromium's role and accessible name, and the adapter's
 // role queries, whose walk over the page is its own, find the elements

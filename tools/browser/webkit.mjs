@@ -348,7 +348,8 @@ class Mouse {
   }
 }
 
-// The clock the test server's script holds in the page (see harness.mjs).
+// The clock the test server's script holds in the page (see
+// tests/web/harness.mjs, which serves the site with it).
 class Clock {
   constructor(page) {
     this.page = page;

@@ -1,5 +1,5 @@
-"""The driver's command line: `python3 tests/e2e/driver COMMAND ...`, or
-`python3 -m driver COMMAND ...` from tests/e2e."""
+"""The driver's command line: `python3 tools/x11/driver COMMAND ...`, or
+`python3 -m driver COMMAND ...` from tools/x11."""
 import os
 import sys
 

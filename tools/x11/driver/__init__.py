@@ -5,7 +5,7 @@ apart, finds, acts on and reads its controls by name as an assistive tool and
 a person's mouse meet them, types, reads the clipboard and takes pictures.
 None of its callers knows where a control lies or how a window is found.
 
-Run `python3 tests/e2e/driver --help`, or `... COMMAND --help`, for the
+Run `python3 tools/x11/driver --help`, or `... COMMAND --help`, for the
 commands. Python scripts import the package and call the same functions,
 one module per concern: session, layout, x11 (windows), screen, inputs
 (keyboard, pointer, clipboard), atspi, controls and cli.
