@@ -74,20 +74,46 @@ std::string picture(std::string_view name, std::string_view alt, std::string_vie
          attribute("alt", alt) + std::string(extra) + ">";
 }
 
+// A kind of control as the page's scripts and style select it
+// ([data-kind="radio-button"]).
+std::string_view kindName(Kind kind) {
+  switch (kind) {
+    case Kind::GroupBox: return "group-box";
+    case Kind::TextField: return "text-field";
+    case Kind::ResultField: return "result-field";
+    case Kind::Label: return "label";
+    case Kind::RadioButton: return "radio-button";
+    case Kind::PushButton: return "push-button";
+    case Kind::Canvas: return "canvas";
+    case Kind::Separator: return "separator";
+  }
+  return "";
+}
+
+// Whether the group box holds radio buttons: it is then one radio group.
+bool holdsRadioButtons(Control box) {
+  for (const ControlLayout& row : calculator::controlLayout()) {
+    if (row.kind == Kind::RadioButton && calculator::factsOf(row.id).inside == box) return true;
+  }
+  return false;
+}
+
 // One control as one element whose id is its name; a group box holds its
 // contents.
 std::string element(const ControlLayout& row, const ControlFacts& facts, const std::string& contents) {
   // The id is the control's name; data-control its code, by which the
-  // module names it.
+  // module names it; data-kind its kind, by which the scripts find it.
   const std::string id = attribute("id", calculator::controlName(facts.id)) +
-                         attribute("data-control", std::to_string(static_cast<int>(facts.id)));
+                         attribute("data-control", std::to_string(static_cast<int>(facts.id))) +
+                         attribute("data-kind", kindName(row.kind));
   const std::string hidden = facts.visibleAtStart ? "" : " hidden";
   const std::string name = facts.accessibleName.empty() ? "" : attribute("aria-label", facts.accessibleName);
   const std::string text = escaped(row.text);
   switch (row.kind) {
     case Kind::GroupBox: {
-      // The test group is one radio group: one Tab stop, arrow keys within.
-      const std::string role = facts.id == Control::testBox ? " role=\"radiogroup\"" + attribute("aria-label", row.text) : "";
+      // A group of radio buttons is one radio group: one Tab stop, arrow
+      // keys within.
+      const std::string role = holdsRadioButtons(facts.id) ? " role=\"radiogroup\"" + attribute("aria-label", row.text) : "";
       // A group without a caption is named by a legend that is read, not
       // seen: checkers ask a fieldset for a legend, not just for a name.
       const std::string legend = !row.text.empty() ? "<legend aria-hidden=\"true\">" + text + "</legend>"
@@ -97,11 +123,10 @@ std::string element(const ControlLayout& row, const ControlFacts& facts, const s
       return "<fieldset" + id + role + hidden + ">" + legend + contents + "</fieldset>";
     }
     case Kind::TextField: {
-      // Degrees of freedom are whole numbers: a phone shows its digit pad.
-      const bool digitsOnly = facts.id == Control::df1Edit || facts.id == Control::df2Edit;
-      // An input is a text field unless its type says otherwise.
+      // A phone shows its digit pad for a field of digits only. An input is a
+      // text field unless its type says otherwise.
       return "<input" + id + attribute("maxlength", std::to_string(facts.maxLength)) +
-             (digitsOnly ? " inputmode=\"numeric\"" : "") +
+             (facts.digitsOnly ? " inputmode=\"numeric\"" : "") +
              " autocomplete=\"off\" autocapitalize=\"off\" spellcheck=\"false\"" + name + hidden + ">";
     }
     case Kind::ResultField:
@@ -143,13 +168,10 @@ std::string controls(std::optional<Control> inside) {
 // which must hold ("editable selection").
 std::string conditionWords(const MenuConditions& when) {
   std::string out;
-  for (const auto& [named, word] : {std::pair{when.editable, "editable"}, std::pair{when.selection, "selection"},
-                                    std::pair{when.undoAvailable, "undo-available"},
-                                    std::pair{when.clipboardText, "clipboard-text"},
-                                    std::pair{when.calculatorActive, "calculator-active"}}) {
-    if (!named) continue;
+  for (calculator::MenuCondition condition : calculator::kMenuConditions) {
+    if (!when[condition]) continue;
     if (!out.empty()) out += ' ';
-    out += word;
+    out += calculator::menuConditionName(condition);
   }
   return out;
 }

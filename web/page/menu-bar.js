@@ -19,25 +19,26 @@ export function menuBar({ keys, program, messageOpen, showAbout, paste }) {
   const itemsOf = (title) => [...popupOf(title).querySelectorAll('[role="menuitem"]')];
   const isOpen = (title) => title.getAttribute('aria-expanded') === 'true';
 
-  // Which conditions hold now, on the control that had the focus.
-  function conditions(target) {
-    return {
-      editable: isEditable(target),
-      selection: hasSelection(target),
-      // A page cannot tell whether a field has an edit to undo, nor read the
-      // clipboard before the user pastes: both count as holding, so that
-      // Undo and Paste are enabled wherever the field takes edits.
-      'undo-available': true,
-      'clipboard-text': true,
-      'calculator-active': program.isCalculatorActive(target),
-    };
-  }
+  // The menu table's conditions (MenuCondition), each as it holds now on the
+  // control that had the focus. A page cannot tell whether a field has an
+  // edit to undo, nor read the clipboard before the user pastes: both hold.
+  const conditions = {
+    editable: isEditable,
+    selection: hasSelection,
+    'undo-available': () => true,
+    'clipboard-text': () => true,
+    'calculator-active': (target) => program.isCalculatorActive(target),
+  };
+  // A condition unknown here would disable its item for good.
+  const rules = [...bar.querySelectorAll('[data-enabled-when]')].map((item) => {
+    const rule = item.dataset.enabledWhen.split(' ');
+    for (const name of rule) if (!Object.hasOwn(conditions, name)) throw new Error(`${item.id}: no condition ${name}`);
+    return [item, rule];
+  });
 
   function refreshEnabledStates() {
-    const now = conditions(focusBeforeMenu);
-    for (const item of bar.querySelectorAll('[data-enabled-when]')) {
-      const rule = item.dataset.enabledWhen.split(' ').filter(Boolean);
-      item.setAttribute('aria-disabled', String(!rule.every((condition) => now[condition] === true)));
+    for (const [item, rule] of rules) {
+      item.setAttribute('aria-disabled', String(!rule.every((name) => conditions[name](focusBeforeMenu))));
     }
   }
 
