@@ -1,12 +1,12 @@
 // The calculator window's own controls: the test group, the push buttons,
 // the information picture and Return, carried to the form in sumora.wasm as
 // the desktop window carries their events.
-import { byId, codeOf, isShown, ofKind } from './dom.js';
+import { byId, codeOf, isShown } from './dom.js';
 
 // `keys` is the page's key order (keys.js), in which these controls take
 // their keys; `openInformation` opens the Information window.
 export function calculatorControls({ sumora, keys, openInformation }) {
-  const radios = ofKind('radio-button');
+  const radios = [...document.querySelectorAll('[data-kind="radio-button"]')];
   const calculate = byId('CalcBtn');
   const information = byId('Canvas2');
   const action = (element) => sumora.action(codeOf(element));
@@ -25,7 +25,8 @@ export function calculatorControls({ sumora, keys, openInformation }) {
   }
 
   for (const radio of radios) radio.addEventListener('click', () => choose(radio));
-  for (const button of ofKind('push-button')) button.addEventListener('click', () => action(button));
+  const pushButtons = document.querySelectorAll('[data-kind="push-button"]');
+  for (const button of pushButtons) button.addEventListener('click', () => action(button));
 
   // A key on a radio button: true when it took it.
   function radioKey(radio, key) {

@@ -2,9 +2,6 @@
 
 export const byId = (id) => document.getElementById(id);
 
-// The controls of a kind ("radio-button"), in the window's order.
-export const ofKind = (kind) => [...document.querySelectorAll(`[data-kind="${kind}"]`)];
-
 // Shown: neither it nor a window around it is hidden.
 export const isShown = (element) => !element.hidden && element.closest('[hidden]') === null;
 

@@ -19,9 +19,10 @@ export function menuBar({ keys, program, messageOpen, showAbout, paste }) {
   const itemsOf = (title) => [...popupOf(title).querySelectorAll('[role="menuitem"]')];
   const isOpen = (title) => title.getAttribute('aria-expanded') === 'true';
 
-  // The menu table's conditions (MenuCondition), each as it holds now on the
-  // control that had the focus. A page cannot tell whether a field has an
-  // edit to undo, nor read the clipboard before the user pastes: both hold.
+  // The menu table's conditions (MenuCondition), on the control that had the
+  // focus; a rule that names one unknown here throws. A page cannot tell
+  // whether a field has an edit to undo, nor read the clipboard before a
+  // paste: both hold.
   const conditions = {
     editable: isEditable,
     selection: hasSelection,
@@ -29,15 +30,10 @@ export function menuBar({ keys, program, messageOpen, showAbout, paste }) {
     'clipboard-text': () => true,
     'calculator-active': (target) => program.isCalculatorActive(target),
   };
-  // A condition unknown here would disable its item for good.
-  const rules = [...bar.querySelectorAll('[data-enabled-when]')].map((item) => {
-    const rule = item.dataset.enabledWhen.split(' ');
-    for (const name of rule) if (!Object.hasOwn(conditions, name)) throw new Error(`${item.id}: no condition ${name}`);
-    return [item, rule];
-  });
 
   function refreshEnabledStates() {
-    for (const [item, rule] of rules) {
+    for (const item of bar.querySelectorAll('[data-enabled-when]')) {
+      const rule = item.dataset.enabledWhen.split(' ');
       item.setAttribute('aria-disabled', String(!rule.every((name) => conditions[name](focusBeforeMenu))));
     }
   }

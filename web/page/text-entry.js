@@ -5,12 +5,12 @@
 // the standard edit commands, which take the text as it is (the browser
 // keeps the length limit); the number is read by the same rules at
 // Calculate.
-import { codeOf, isEditable, isTextField, ofKind } from './dom.js';
+import { codeOf, isEditable, isTextField } from './dom.js';
 
 // `keys` is the page's key order (keys.js), in which the result field
 // hears its keys.
 export function textEntry({ sumora, keys }) {
-  const fields = ofKind('text-field');
+  const fields = document.querySelectorAll('[data-kind="text-field"]');
   const composing = new Map();  // field -> its text and selection when a composition began
   let pasting = false;          // the menu's Paste inserts past the filter, as Ctrl+V does
 
