@@ -177,7 +177,7 @@ bool CalculatorForm::refuseKeyOutside(std::string_view key, int below, int above
 // A field the control table marks digits-only takes digits; the others also
 // "-", "." and "/".
 bool CalculatorForm::filterFieldKey(Control field, std::string_view key) {
-  return factsOf(field).digitsOnly ? refuseKeyOutside(key, 47, 58) : refuseKeyOutside(key, 44, 58);
+  return refuseKeyOutside(key, factsOf(field).digitsOnly ? 47 : 44, 58);
 }
 
 bool CalculatorForm::df1Edit_KeyDown(std::string_view key) { return filterFieldKey(Control::df1Edit, key); }

@@ -24,9 +24,9 @@ using C = Control;
 // still says all, as it is heard alone when Tab moves within the group.
 constexpr std::array<ControlFacts, kControlCount> kControls = {{
     {.id = C::dfBox, .accessibleName = "Parameters"},
-    {.id = C::df1Edit, .inside = C::dfBox, .maxLength = 4, .digitsOnly = true, .accessibleName = "Degrees of freedom",
+    {.id = C::df1Edit, .inside = C::dfBox, .digitsOnly = true, .maxLength = 4, .accessibleName = "Degrees of freedom",
      .accessibleNameForF = "Numerator degrees of freedom"},
-    {.id = C::df2Edit, .inside = C::dfBox, .maxLength = 4, .digitsOnly = true, .accessibleName = "Denominator degrees of freedom"},
+    {.id = C::df2Edit, .inside = C::dfBox, .digitsOnly = true, .maxLength = 4, .accessibleName = "Denominator degrees of freedom"},
     {.id = C::df1Text, .inside = C::dfBox},
     {.id = C::df2Text, .inside = C::dfBox},
     {.id = C::Ntext, .inside = C::dfBox},

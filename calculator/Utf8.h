@@ -17,7 +17,9 @@ constexpr std::size_t characterCount(std::string_view text) {
 }
 
 // The first `limit` characters of `text`, all of it when it has no more.
-constexpr std::string_view firstCharacters(std::string_view text, std::size_t limit) {
+// Inlined where it is called: the page's module is counted by the byte,
+// and -Oz would keep it out of line, with a call and a copy of substr.
+[[gnu::always_inline]] constexpr std::string_view firstCharacters(std::string_view text, std::size_t limit) {
   std::size_t count = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (isLeadByte(text[i]) && count++ == limit) return text.substr(0, i);
