@@ -174,16 +174,16 @@ bool CalculatorForm::refuseKeyOutside(std::string_view key, int below, int above
   return true;
 }
 
-// Digits only.
-bool CalculatorForm::filterDegreesOfFreedomKey(std::string_view key) { return refuseKeyOutside(key, 47, 58); }
+// A field the control table marks digits-only takes digits; the others also
+// "-", "." and "/".
+bool CalculatorForm::filterFieldKey(Control field, std::string_view key) {
+  return refuseKeyOutside(key, factsOf(field).digitsOnly ? 47 : 44, 58);
+}
 
-// "-", ".", "/" and digits.
-bool CalculatorForm::filterStatisticKey(std::string_view key) { return refuseKeyOutside(key, 44, 58); }
-
-bool CalculatorForm::df1Edit_KeyDown(std::string_view key) { return filterDegreesOfFreedomKey(key); }
-bool CalculatorForm::df2Edit_KeyDown(std::string_view key) { return filterDegreesOfFreedomKey(key); }
-bool CalculatorForm::zEdit_KeyDown(std::string_view key) { return filterStatisticKey(key); }
-bool CalculatorForm::pEdit_KeyDown(std::string_view key) { return filterStatisticKey(key); }
+bool CalculatorForm::df1Edit_KeyDown(std::string_view key) { return filterFieldKey(Control::df1Edit, key); }
+bool CalculatorForm::df2Edit_KeyDown(std::string_view key) { return filterFieldKey(Control::df2Edit, key); }
+bool CalculatorForm::zEdit_KeyDown(std::string_view key) { return filterFieldKey(Control::zEdit, key); }
+bool CalculatorForm::pEdit_KeyDown(std::string_view key) { return filterFieldKey(Control::pEdit, key); }
 
 // The fields and labels inside dfBox; the box itself keeps its visibility.
 void CalculatorForm::hideDegreesOfFreedom() {

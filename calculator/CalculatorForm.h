@@ -56,8 +56,7 @@ class CalculatorForm {
  private:
   void select(TestStatistic test);
   void showResult(double p, bool twoTailed);
-  bool filterDegreesOfFreedomKey(std::string_view key);
-  bool filterStatisticKey(std::string_view key);
+  bool filterFieldKey(Control field, std::string_view key);
   bool refuseKeyOutside(std::string_view key, int below, int above);
   void hideDegreesOfFreedom();
   void hideResult();

@@ -12,7 +12,8 @@ using C = Control;
 
 // A control lies in the window unless it names its group box, is hidden at
 // start unless it says otherwise, and has no length limit or accessible
-// name of its own unless it gives one. At start only the header, the test
+// name of its own unless it gives one. Degrees of freedom are whole numbers:
+// their fields take digits only. At start only the header, the test
 // group with its radio buttons, the two push buttons and the "?" picture are
 // shown. With F the first field holds the numerator's degrees of freedom, as
 // the "N" before its caption shows, and is named so. The degrees-of-freedom
@@ -23,9 +24,9 @@ using C = Control;
 // still says all, as it is heard alone when Tab moves within the group.
 constexpr std::array<ControlFacts, kControlCount> kControls = {{
     {.id = C::dfBox, .accessibleName = "Parameters"},
-    {.id = C::df1Edit, .inside = C::dfBox, .maxLength = 4, .accessibleName = "Degrees of freedom",
+    {.id = C::df1Edit, .inside = C::dfBox, .digitsOnly = true, .maxLength = 4, .accessibleName = "Degrees of freedom",
      .accessibleNameForF = "Numerator degrees of freedom"},
-    {.id = C::df2Edit, .inside = C::dfBox, .maxLength = 4, .accessibleName = "Denominator degrees of freedom"},
+    {.id = C::df2Edit, .inside = C::dfBox, .digitsOnly = true, .maxLength = 4, .accessibleName = "Denominator degrees of freedom"},
     {.id = C::df1Text, .inside = C::dfBox},
     {.id = C::df2Text, .inside = C::dfBox},
     {.id = C::Ntext, .inside = C::dfBox},

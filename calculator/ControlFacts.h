@@ -16,6 +16,7 @@ struct ControlFacts {
   Control id;
   std::optional<Control> inside = std::nullopt;  // its group box; none for the window
   bool visibleAtStart = false;
+  bool digitsOnly = false;             // a field of whole numbers: its key filter takes digits alone
   int maxLength = 0;                   // characters a text field holds; 0 for other controls
   std::string_view accessibleName = "";  // for controls without a caption of their own
   std::string_view accessibleNameForF = "";  // its name while F is chosen, where that differs

@@ -35,6 +35,9 @@ struct ControlLayout {
   std::optional<Rgb> color = std::nullopt;  // text colour; the desktop's otherwise
   Alignment alignment = Alignment::Left;
   std::string_view picture = "";  // a canvas's backdrop: the picture's file name without ".png"
+
+  // A field holds text the form reads and writes: typed into, or the result.
+  constexpr bool isField() const { return kind == Kind::TextField || kind == Kind::ResultField; }
 };
 
 // The white content area in which the controls lie (below the menu bar).

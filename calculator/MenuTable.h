@@ -31,6 +31,25 @@ inline constexpr int kMenuEntryCount = static_cast<int>(MenuKey::UntitledMenu3) 
 
 // What decides whether an entry the program enables is enabled. A rule names
 // the conditions that must all hold; each front end says which hold now.
+enum class MenuCondition { Editable, Selection, UndoAvailable, ClipboardText, CalculatorActive };
+
+inline constexpr MenuCondition kMenuConditions[] = {MenuCondition::Editable, MenuCondition::Selection,
+                                                    MenuCondition::UndoAvailable, MenuCondition::ClipboardText,
+                                                    MenuCondition::CalculatorActive};
+
+// The condition's name on the page ("undo-available"), by which the page's
+// menu bar knows it.
+constexpr std::string_view menuConditionName(MenuCondition condition) {
+  switch (condition) {
+    case MenuCondition::Editable: return "editable";
+    case MenuCondition::Selection: return "selection";
+    case MenuCondition::UndoAvailable: return "undo-available";
+    case MenuCondition::ClipboardText: return "clipboard-text";
+    case MenuCondition::CalculatorActive: return "calculator-active";
+  }
+  return "";
+}
+
 struct MenuConditions {
   bool editable = false;          // the focused text control takes edits
   bool selection = false;         // it has selected text
@@ -38,9 +57,22 @@ struct MenuConditions {
   bool clipboardText = false;     // the clipboard holds text
   bool calculatorActive = false;  // the calculator window is the active window
 
+  constexpr bool operator[](MenuCondition condition) const {
+    switch (condition) {
+      case MenuCondition::Editable: return editable;
+      case MenuCondition::Selection: return selection;
+      case MenuCondition::UndoAvailable: return undoAvailable;
+      case MenuCondition::ClipboardText: return clipboardText;
+      case MenuCondition::CalculatorActive: return calculatorActive;
+    }
+    return false;
+  }
+
   constexpr bool heldBy(const MenuConditions& now) const {
-    return (!editable || now.editable) && (!selection || now.selection) && (!undoAvailable || now.undoAvailable) &&
-           (!clipboardText || now.clipboardText) && (!calculatorActive || now.calculatorActive);
+    for (MenuCondition condition : kMenuConditions) {
+      if ((*this)[condition] && !now[condition]) return false;
+    }
+    return true;
   }
 };
 

@@ -27,8 +27,6 @@ using calculator::Control;
 
 namespace {
 
-constexpr Control kFields[] = {Control::df1Edit, Control::df2Edit, Control::zEdit, Control::pEdit};
-
 using calculator::ControlLayout;
 using Kind = ControlLayout::Kind;
 using Face = ControlLayout::Face;
@@ -210,11 +208,12 @@ void MainWnd::_CreateControls0() {
 // filters (eventFilter); text changes to the form's handler of the field;
 // the buttons' actions to the form's handler of the button.
 void MainWnd::attachHandlers() {
-  for (Control field : kFields) {
-    control(field)->installEventFilter(this);
-    connect(controlAs<QLineEdit>(field), &QLineEdit::textChanged, this, [this, field] { form_.textChange(field); });
-  }
   for (const ControlLayout& row : calculator::controlLayout()) {
+    if (row.isField()) {
+      control(row.id)->installEventFilter(this);
+      connect(controlAs<QLineEdit>(row.id), &QLineEdit::textChanged, this,
+              [this, field = row.id] { form_.textChange(field); });
+    }
     if (row.kind == Kind::RadioButton) attachSelection(row.id);
     if (row.kind == Kind::PushButton) {
       connect(controlAs<QPushButton>(row.id), &QPushButton::clicked, this, [this, id = row.id] { form_.action(id); });
@@ -327,8 +326,8 @@ void MainWnd::closeEvent(QCloseEvent* event) {
 }
 
 std::optional<Control> MainWnd::fieldOf(const QObject* watched) const {
-  for (Control field : kFields) {
-    if (watched == control(field)) return field;
+  for (const ControlLayout& row : calculator::controlLayout()) {
+    if (row.isField() && watched == control(row.id)) return row.id;
   }
   return std::nullopt;
 }

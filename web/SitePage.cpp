@@ -1,19 +1,19 @@
 // Writes the web page's HTML or the generated part of its style sheet from
 // the same tables as the desktop window: the controls' facts and layout, the
-// menu table, the windows' shapes and the program's texts. Run at build time
-// (under node), each reading its page file on standard input:
+// menu table, the windows' shapes and the program's texts. It writes data
+// only, the tables' values into the slots of the page's files; their looks
+// are the page's own. Run at build time (under node), each reading its page
+// file on standard input:
 //   site_page html < page/index.html.in > index.html
 //   site_page css < page/narrow.css > generated.css
 // The build puts the style sheet, after base.css and states.css, into
 // index.html.
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "calculator/Contrast.h"
@@ -26,20 +26,6 @@
 #include "calculator/WindowShape.h"
 
 namespace {
-
-// The page's own chrome around what the program draws: a menu bar above the
-// calculator's content, and a frame round each window.
-constexpr int kMenuBarHeight = 24;
-constexpr int kFrame = 1;
-
-// Where the viewport is narrower than the framed calculator window, the
-// page reflows for a finger instead: nothing a finger taps is smaller than
-// 44 CSS pixels square, no field's text is smaller than 16 (smaller makes
-// iOS zoom into the field it focuses), and every text is a third larger
-// than the desktop's points, but never below 12.
-constexpr int kTapTarget = 44;
-constexpr int kFieldText = 16;
-constexpr int kSmallestText = 12;
 
 using calculator::Control;
 using calculator::ControlFacts;
@@ -68,73 +54,143 @@ std::string attribute(std::string_view name, std::string_view value) {
   return " " + std::string(name) + "=\"" + escaped(value) + "\"";
 }
 
-std::string picture(std::string_view name, std::string_view alt, std::string_view extra) {
-  const std::string file(name);
-  return "<img" + attribute("src", file + ".png") + attribute("srcset", file + ".png 1x, " + file + "@2x.png 2x") +
-         attribute("alt", alt) + std::string(extra) + ">";
+// A slot of a template, {{name}}, and the HTML it is filled with.
+struct Slot {
+  std::string_view name;
+  std::string html;
+};
+
+std::optional<std::string> filled(std::string_view page, const std::vector<Slot>& slots);
+
+// The markup of each kind of control, as the page's template gives it in its
+// <template data-markup="..."> elements, which the page itself does not keep.
+struct Markup {
+  std::string_view name;
+  std::string_view html;
+};
+
+// Takes the markup elements out of `page`.
+std::vector<Markup> takeMarkup(std::string_view page, std::string& rest) {
+  constexpr std::string_view kOpen = "<template data-markup=\"";
+  constexpr std::string_view kClose = "</template>";
+  std::vector<Markup> markup;
+  for (;;) {
+    const std::size_t open = page.find(kOpen);
+    const std::size_t nameEnd = open == std::string_view::npos ? open : page.find("\">", open + kOpen.size());
+    const std::size_t close = nameEnd == std::string_view::npos ? nameEnd : page.find(kClose, nameEnd);
+    if (close == std::string_view::npos) break;
+    markup.push_back({page.substr(open + kOpen.size(), nameEnd - open - kOpen.size()),
+                      page.substr(nameEnd + 2, close - nameEnd - 2)});
+    // The line the element stands on goes with it.
+    const std::size_t lineStart = page.rfind('\n', open);
+    rest += page.substr(0, lineStart == std::string_view::npos ? open : lineStart);
+    page.remove_prefix(close + kClose.size());
+  }
+  rest += page;
+  return markup;
 }
 
-// One control as one element whose id is its name; a group box holds its
-// contents.
-std::string element(const ControlLayout& row, const ControlFacts& facts, const std::string& contents) {
-  // The id is the control's name; data-control its code, by which the
-  // module names it.
-  const std::string id = attribute("id", calculator::controlName(facts.id)) +
-                         attribute("data-control", std::to_string(static_cast<int>(facts.id)));
-  const std::string hidden = facts.visibleAtStart ? "" : " hidden";
-  const std::string name = facts.accessibleName.empty() ? "" : attribute("aria-label", facts.accessibleName);
-  const std::string text = escaped(row.text);
-  switch (row.kind) {
-    case Kind::GroupBox: {
-      // The test group is one radio group: one Tab stop, arrow keys within.
-      const std::string role = facts.id == Control::testBox ? " role=\"radiogroup\"" + attribute("aria-label", row.text) : "";
-      // A group without a caption is named by a legend that is read, not
-      // seen: checkers ask a fieldset for a legend, not just for a name.
-      const std::string legend = !row.text.empty() ? "<legend aria-hidden=\"true\">" + text + "</legend>"
-                                 : !facts.accessibleName.empty()
-                                     ? "<legend class=\"unseen\">" + escaped(facts.accessibleName) + "</legend>"
-                                     : "";
-      return "<fieldset" + id + role + hidden + ">" + legend + contents + "</fieldset>";
-    }
-    case Kind::TextField: {
-      // Degrees of freedom are whole numbers: a phone shows its digit pad.
-      const bool digitsOnly = facts.id == Control::df1Edit || facts.id == Control::df2Edit;
-      // An input is a text field unless its type says otherwise.
-      return "<input" + id + attribute("maxlength", std::to_string(facts.maxLength)) +
-             (digitsOnly ? " inputmode=\"numeric\"" : "") +
-             " autocomplete=\"off\" autocapitalize=\"off\" spellcheck=\"false\"" + name + hidden + ">";
-    }
-    case Kind::ResultField:
-      return "<input" + id + " readonly" + attribute("maxlength", std::to_string(facts.maxLength)) +
-             name + hidden + ">";
-    case Kind::Label:
-      return "<span" + id + hidden + ">" + text + "</span>";
-    case Kind::RadioButton:
-      return "<span" + id + " role=\"radio\" aria-checked=\"false\" tabindex=\"-1\"" + hidden + ">" + text + "</span>";
-    case Kind::PushButton:
-      return "<button" + id + " type=\"button\"" + hidden + ">" + text + "</button>";
-    case Kind::Canvas:
-      // The information picture is a button; the others are decoration. A
-      // button is named by aria-label: not every checker or screen reader
-      // takes a button's name from a picture's alt.
-      if (!facts.accessibleName.empty()) {
-        return picture(row.picture, facts.accessibleName,
-                       id + " role=\"button\"" + name + " tabindex=\"0\" draggable=\"false\"" + hidden);
-      }
-      return picture(row.picture, "", id + " draggable=\"false\"" + hidden);
-    case Kind::Separator:
-      return "<hr" + id + hidden + ">";
+// One piece of markup, its slots filled; none if the page's template has no
+// such piece or its slots differ from those given.
+std::optional<std::string> instance(const std::vector<Markup>& markup, std::string_view name,
+                                    const std::vector<Slot>& slots) {
+  const auto piece = std::find_if(markup.begin(), markup.end(), [&](const Markup& m) { return m.name == name; });
+  if (piece == markup.end()) {
+    std::fprintf(stderr, "site_page: the page's template has no <template data-markup=\"%.*s\">\n",
+                 static_cast<int>(name.size()), name.data());
+    return std::nullopt;
+  }
+  return filled(piece->html, slots);
+}
+
+// A kind of control as the page's scripts and style select it
+// ([data-kind="radio-button"]).
+std::string_view kindName(Kind kind) {
+  switch (kind) {
+    case Kind::GroupBox: return "group-box";
+    case Kind::TextField: return "text-field";
+    case Kind::ResultField: return "result-field";
+    case Kind::Label: return "label";
+    case Kind::RadioButton: return "radio-button";
+    case Kind::PushButton: return "push-button";
+    case Kind::Canvas: return "canvas";
+    case Kind::Separator: return "separator";
   }
   return "";
 }
 
-std::string controls(std::optional<Control> inside) {
+// Whether the group box holds radio buttons: it is then one radio group.
+bool holdsRadioButtons(Control box) {
+  for (const ControlLayout& row : calculator::controlLayout()) {
+    if (row.kind == Kind::RadioButton && calculator::factsOf(row.id).inside == box) return true;
+  }
+  return false;
+}
+
+// One control as one element whose id is its name, in its kind's markup;
+// a group box holds its contents. The attributes are what the tables say of
+// it; what every control of a kind carries is in its markup.
+std::optional<std::string> element(const std::vector<Markup>& markup, const ControlLayout& row,
+                                   const ControlFacts& facts, const std::string& contents) {
+  // The id is the control's name; data-control its code, by which the
+  // module names it; data-kind its kind, by which the scripts find it.
+  std::string attributes = attribute("id", calculator::controlName(facts.id)) +
+                           attribute("data-control", std::to_string(static_cast<int>(facts.id))) +
+                           attribute("data-kind", kindName(row.kind));
+  if (facts.maxLength > 0) attributes += attribute("maxlength", std::to_string(facts.maxLength));
+  // A phone shows its digit pad for a field of digits only.
+  if (facts.digitsOnly) attributes += attribute("inputmode", "numeric");
+  // A group of radio buttons is one radio group: one Tab stop, arrow keys
+  // within.
+  if (row.kind == Kind::GroupBox && holdsRadioButtons(facts.id)) {
+    attributes += attribute("role", "radiogroup") + attribute("aria-label", row.text);
+  }
+  // A group box is named by its legend.
+  if (row.kind != Kind::GroupBox && !facts.accessibleName.empty()) {
+    attributes += attribute("aria-label", facts.accessibleName);
+  }
+  if (!facts.visibleAtStart) attributes += " hidden";
+  const std::string text = escaped(row.text);
+  switch (row.kind) {
+    case Kind::GroupBox: {
+      // A group without a caption is named by a legend that is read, not
+      // seen: checkers ask a fieldset for a legend, not just for a name.
+      std::optional<std::string> legend = std::string();
+      if (!row.text.empty()) legend = instance(markup, "caption", {{"text", text}});
+      else if (!facts.accessibleName.empty()) legend = instance(markup, "unseen-caption", {{"text", escaped(facts.accessibleName)}});
+      if (!legend) return std::nullopt;
+      return instance(markup, "group-box", {{"attributes", attributes}, {"legend", *legend}, {"contents", contents}});
+    }
+    case Kind::Canvas: {
+      // The information picture is a button; the others are decoration.
+      const bool button = !facts.accessibleName.empty();
+      std::vector<Slot> slots = {{"attributes", attributes}, {"picture", escaped(row.picture)}};
+      if (button) slots.push_back({"name", escaped(facts.accessibleName)});
+      return instance(markup, button ? "canvas-button" : "canvas", slots);
+    }
+    case Kind::TextField:
+    case Kind::ResultField:
+    case Kind::Separator:
+      return instance(markup, kindName(row.kind), {{"attributes", attributes}});
+    case Kind::Label:
+    case Kind::RadioButton:
+    case Kind::PushButton:
+      return instance(markup, kindName(row.kind), {{"attributes", attributes}, {"text", text}});
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> controls(const std::vector<Markup>& markup, std::optional<Control> inside) {
   std::string out;
   for (const ControlLayout& row : calculator::controlLayout()) {
     const ControlFacts& facts = calculator::factsOf(row.id);
     if (facts.inside != inside) continue;
-    const std::string contents = row.kind == Kind::GroupBox ? controls(row.id) : "";
-    out += "\n      " + element(row, facts, contents);
+    std::optional<std::string> contents = std::string();
+    if (row.kind == Kind::GroupBox) contents = controls(markup, row.id);
+    if (!contents) return std::nullopt;
+    const std::optional<std::string> html = element(markup, row, facts, *contents);
+    if (!html) return std::nullopt;
+    out += "\n" + *html;
   }
   return out;
 }
@@ -143,60 +199,56 @@ std::string controls(std::optional<Control> inside) {
 // which must hold ("editable selection").
 std::string conditionWords(const MenuConditions& when) {
   std::string out;
-  for (const auto& [named, word] : {std::pair{when.editable, "editable"}, std::pair{when.selection, "selection"},
-                                    std::pair{when.undoAvailable, "undo-available"},
-                                    std::pair{when.clipboardText, "clipboard-text"},
-                                    std::pair{when.calculatorActive, "calculator-active"}}) {
-    if (!named) continue;
+  for (calculator::MenuCondition condition : calculator::kMenuConditions) {
+    if (!when[condition]) continue;
     if (!out.empty()) out += ' ';
-    out += word;
+    out += calculator::menuConditionName(condition);
   }
   return out;
 }
 
-// One shown item of a menu, as ARIA has it. An item the platform keeps
-// enabled starts enabled; one the program enables carries its rule, which the
-// page checks each time a menu opens.
-std::string menuItem(const MenuEntry& entry) {
-  if (entry.caption == "-") return "\n          <div" + attribute("id", entry.name) + " role=\"separator\"></div>";
-  std::string keys;
+// One shown item of a menu, in the page's markup for it. An item the
+// platform keeps enabled starts enabled; one the program enables carries its
+// rule, which the page checks each time a menu opens.
+std::optional<std::string> menuItem(const std::vector<Markup>& markup, const MenuEntry& entry) {
+  if (entry.caption == "-") return instance(markup, "menu-separator", {{"name", escaped(entry.name)}});
+  std::string attributes;
+  std::optional<std::string> shortcut = std::string();
   if (!entry.shortcut.empty()) {
     std::string aria(entry.shortcut);
     aria.replace(0, 4, "Control");
-    keys = attribute("aria-keyshortcuts", aria);
+    attributes += attribute("aria-keyshortcuts", aria);
+    shortcut = instance(markup, "shortcut", {{"keys", escaped(entry.shortcut)}});
+    if (!shortcut) return std::nullopt;
   }
-  const std::string rule = !entry.autoEnable && entry.enabledWhen
-                               ? attribute("data-enabled-when", conditionWords(*entry.enabledWhen))
-                               : "";
-  return "\n          <span" + attribute("id", entry.name) + " role=\"menuitem\" tabindex=\"-1\"" + keys + rule +
-         attribute("aria-disabled", entry.autoEnable ? "false" : "true") + ">" + escaped(entry.caption) +
-         (entry.shortcut.empty() ? "" : "<kbd aria-hidden=\"true\">" + escaped(entry.shortcut) + "</kbd>") +
-         "</span>";
+  if (!entry.autoEnable && entry.enabledWhen) {
+    attributes += attribute("data-enabled-when", conditionWords(*entry.enabledWhen));
+  }
+  attributes += attribute("aria-disabled", entry.autoEnable ? "false" : "true");
+  return instance(markup, "menu-item", {{"name", escaped(entry.name)}, {"attributes", attributes},
+                                        {"caption", escaped(entry.caption)}, {"shortcut", *shortcut}});
 }
 
-// The shown menus and their shown items, in the table's order, as the
-// ARIA menu bar's contents.
-std::string menus() {
+// The shown menus and their shown items, in the table's order, as the menu
+// bar's contents.
+std::optional<std::string> menus(const std::vector<Markup>& markup) {
   std::string out;
   for (const MenuEntry& top : calculator::menuTable()) {
     if (top.kind != MenuEntry::Kind::Menu || !top.shown()) continue;
-    out += "\n      <div class=\"menu\" role=\"none\">\n        <span" + attribute("id", top.name) +
-           " role=\"menuitem\" aria-haspopup=\"menu\" aria-expanded=\"false\" tabindex=\"-1\">" +
-           escaped(top.caption) + "</span>\n        <div role=\"menu\"" + attribute("aria-label", top.caption) +
-           " hidden>";
+    std::string items;
     for (const MenuEntry& entry : calculator::menuTable()) {
-      if (entry.menu == top.name && entry.shown()) out += menuItem(entry);
+      if (entry.menu != top.name || !entry.shown()) continue;
+      const std::optional<std::string> item = menuItem(markup, entry);
+      if (!item) return std::nullopt;
+      items += "\n" + *item;
     }
-    out += "\n        </div>\n      </div>";
+    const std::optional<std::string> menu = instance(
+        markup, "menu", {{"name", escaped(top.name)}, {"caption", escaped(top.caption)}, {"items", items}});
+    if (!menu) return std::nullopt;
+    out += "\n" + *menu;
   }
   return out;
 }
-
-// A slot of the page's template, {{name}}, and the HTML it is filled with.
-struct Slot {
-  std::string_view name;
-  std::string html;
-};
 
 // The template with every slot filled. A slot the template names that is not
 // given, or one given that the template never names, fails the build: the
@@ -237,11 +289,16 @@ std::optional<std::string> filled(std::string_view page, const std::vector<Slot>
 
 // The page: its template, web/page/index.html.in, filled from the tables.
 std::optional<std::string> html(std::string_view page) {
-  return filled(page, {
+  std::string rest;
+  const std::vector<Markup> markup = takeMarkup(page, rest);
+  const std::optional<std::string> controlsHtml = controls(markup, std::nullopt);
+  const std::optional<std::string> menusHtml = menus(markup);
+  if (!controlsHtml || !menusHtml) return std::nullopt;
+  return filled(rest, {
                           {"version", escaped(SUMORA_VERSION)},
                           {"calculator-title", escaped(calculator::kCalculatorWindow.title)},
-                          {"menus", menus()},
-                          {"controls", controls(std::nullopt)},
+                          {"menus", *menusHtml},
+                          {"controls", *controlsHtml},
                           {"information-title", escaped(calculator::kInformationWindow.title)},
                           {"information-text", escaped(calculator::informationText())},
                           {"splash-milliseconds", std::to_string(calculator::kSplashMilliseconds)},
@@ -260,66 +317,39 @@ std::string placed(const ControlLayout::Rect& rect) {
 
 // A text colour as the layout gives it, made readable on the white content
 // (the grey "two-tailed", 4.48:1 as laid out, becomes 118, 118, 118).
-std::string rgb(const ControlLayout::Rgb& color) {
+std::string colour(const ControlLayout::Rgb& color) {
   const ControlLayout::Rgb readable = calculator::readableOnWhite(color);
-  return "rgb(" + std::to_string(readable.red) + ", " + std::to_string(readable.green) + ", " +
-         std::to_string(readable.blue) + ")";
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "#%02x%02x%02x", readable.red, readable.green, readable.blue);
+  return hex;
 }
 
 // A part of the splash: its place in the window, and a text's size and colour.
 std::string part(std::string_view selector, const WindowPart& shape) {
   std::string out = std::string(selector) + " { " + placed(shape.rect);
-  if (shape.picture.empty()) out += " font: " + px(shape.points) + " var(--system-face);";
-  if (shape.color) out += " color: " + rgb(*shape.color) + ";";
+  if (shape.picture.empty()) out += " --points: " + px(shape.points) + ";";
+  if (shape.color) out += " color: " + colour(*shape.color) + ";";
   return out + " }\n";
 }
 
-// The windows' sizes and places, from their shapes. The stage is the
-// calculator window: its content framed, below the page's menu bar. The
-// splash stands centred over that content; the Information window's text
-// area fills its width below the page's title bar. The sizes that the
-// static style sheets read are custom properties.
+// The windows' sizes, from their shapes, as the custom properties by which
+// base.css places them round the page's own menu bar and frames; the
+// splash's parts, and the Information text's size.
 std::string windows() {
   using calculator::kCalculatorWindow;
   using calculator::kInformationText;
   using calculator::kInformationWindow;
   using calculator::kSplashWindow;
-  const int stageWidth = kCalculatorWindow.width + 2 * kFrame;
-  const int stageHeight = kMenuBarHeight + kCalculatorWindow.height + 2 * kFrame;
-  std::string out = ":root { --menu-height: " + px(kMenuBarHeight) + "; --frame: " + px(kFrame) +
-                    "; --stage-width: " + px(stageWidth) + "; --stage-height: " + px(stageHeight) +
-                    "; --information-width: " + px(kInformationWindow.width + 2 * kFrame) +
-                    "; --splash-width: " + px(kSplashWindow.width) + "; }\n";
-  out += "#SplashWnd { " +
-         placed({(kCalculatorWindow.width - kSplashWindow.width) / 2,
-                 kMenuBarHeight + (kCalculatorWindow.height - kSplashWindow.height) / 2, kSplashWindow.width,
-                 kSplashWindow.height}) +
-         " }\n";
+  std::string out = ":root { --calculator-width: " + px(kCalculatorWindow.width) +
+                    "; --calculator-height: " + px(kCalculatorWindow.height) +
+                    "; --information-width: " + px(kInformationWindow.width) +
+                    "; --information-text-height: " + px(kInformationText.rect.height) +
+                    "; --splash-width: " + px(kSplashWindow.width) + "; --splash-height: " +
+                    px(kSplashWindow.height) + "; }\n";
   out += part(".splash-curve", calculator::kSplashCurve) + part(".splash-title", calculator::kSplashTitle) +
          part(".splash-credit", calculator::kSplashCredit);
-  out += "#Qwindow { width: " + px(kInformationWindow.width + 2 * kFrame) + "; }\n";
-  out += "#Qfld { width: " + px(kInformationWindow.width) + "; height: " + px(kInformationText.rect.height) +
-         "; font: " + px(kInformationText.points) + " var(--system-face); }\n";
+  out += "#Qfld { --points: " + px(kInformationText.points) + "; }\n";
   return out;
-}
-
-// The text size of a control in the narrow arrangement.
-int narrowText(int points, bool field = false) {
-  const int larger = static_cast<int>(std::lround(points * 4.0 / 3.0));
-  return std::max(larger, field ? kFieldText : kSmallestText);
-}
-
-// What a finger taps: the fields, the radio buttons with their captions,
-// the push buttons and the information picture.
-bool tapped(const ControlLayout& row, const ControlFacts& facts) {
-  switch (row.kind) {
-    case Kind::TextField:
-    case Kind::ResultField:
-    case Kind::RadioButton:
-    case Kind::PushButton: return true;
-    case Kind::Canvas: return !facts.accessibleName.empty();
-    default: return false;
-  }
 }
 
 std::string alignment(NarrowLayout::Align align) {
@@ -332,63 +362,24 @@ std::string alignment(NarrowLayout::Align align) {
   return "stretch";
 }
 
-// What the narrow arrangement of the windows (web/page/narrow.css) takes
-// from the tables beside a finger's sizes: the content area's columns, the
-// Information text's height and the splash credit's text size. The text
-// area fills as much of the viewport's height as it had on the desktop (dvh:
-// the height left beside a phone's keyboard); its sizes are written out, not
-// custom properties, so that a browser without dvh drops that declaration
-// as it reads it and keeps the vh one.
-std::string narrowWindows() {
-  std::string out = "#content { grid-template-columns: repeat(" +
-                    std::to_string(calculator::narrowColumns(std::nullopt)) + ", minmax(0, 1fr)); }\n";
-  const std::string rest =
-      " - " + px(kTapTarget + 2 * kFrame) + ", " + px(calculator::kInformationText.rect.height) + ")";
-  out += "#Qfld { height: clamp(120px, 100vh" + rest + "; height: clamp(120px, 100dvh" + rest + "; }\n";
-  out += ".splash-credit { font-size: " + px(narrowText(calculator::kSplashCredit.points)) + "; }\n";
-  return out;
-}
-
-// Each control's cell, alignment and text size in the narrow arrangement,
-// from the narrow layout table; a finger's target at least 44 pixels
-// square, a picture no larger than on the desktop. A cell spans one row and
-// one column, and a grid item fills its cell's width, unless the rule says
-// otherwise, so neither is written (the page's first visit fetches these
-// rules twice).
+// Each control's cell and alignment in the narrow arrangement, from the
+// narrow layout table, a group box's columns and a picture's width on the
+// desktop, above which it never grows. A cell spans one row and one column,
+// and a grid item fills its cell's width, unless the rule says otherwise,
+// so neither is written (the page's first visit fetches these rules twice).
 std::string narrowControls() {
   std::string out;
   for (const ControlLayout& row : calculator::controlLayout()) {
-    const ControlFacts& facts = calculator::factsOf(row.id);
     const NarrowLayout& place = calculator::narrowLayoutOf(row.id);
     out += "#" + std::string(calculator::controlName(row.id)) + " { grid-area: " + std::to_string(place.row) + " / " +
            std::to_string(place.column) + (place.columns > 1 ? " / auto / span " + std::to_string(place.columns) : "") +
            ";";
     if (place.align != NarrowLayout::Align::Fill) out += " justify-self: " + alignment(place.align) + ";";
-    out += std::string(" width: ") + (row.kind == Kind::Canvas ? "100%" : "auto") + "; height: auto;";
-    if (row.kind == Kind::GroupBox) {
-      out += " grid-template-columns: repeat(" + std::to_string(calculator::narrowColumns(row.id)) + ", minmax(0, 1fr));";
-    }
-    if (row.face != ControlLayout::Face::None) out += " font-size: " + px(narrowText(row.points, row.kind == Kind::TextField || row.kind == Kind::ResultField)) + ";";
+    if (row.kind == Kind::GroupBox) out += " --columns: " + std::to_string(calculator::narrowColumns(row.id)) + ";";
     if (row.kind == Kind::Canvas) out += " max-width: " + px(row.rect.width) + ";";
-    if (tapped(row, facts)) out += " min-width: " + px(kTapTarget) + "; min-height: " + px(kTapTarget) + ";";
-    if (row.kind == Kind::Canvas && tapped(row, facts)) out += " object-fit: scale-down;";
     out += " }\n";
   }
   return out;
-}
-
-// The narrow arrangement, wherever the viewport is narrower than the framed
-// calculator window, and wherever the pointer is a finger however wide the
-// screen (a tablet, a phone turned sideways): the desktop's 20-pixel fields
-// are too small to tap, and Safari on iOS zooms into a field whose text is
-// under 16 pixels as it takes the focus. The query's width is the window's,
-// which a media query cannot read from a custom property, so the query is
-// written here, round the hand-written narrow style sheet.
-std::string narrow(std::string_view sheet) {
-  const int stageWidth = calculator::kCalculatorWindow.width + 2 * kFrame;
-  return "@media not all and (min-width: " + px(stageWidth) + "), (pointer: coarse) {\n:root { --tap-target: " +
-         px(kTapTarget) + "; --field-text: " + px(kFieldText) + "; }\n" + std::string(sheet) + narrowWindows() +
-         narrowControls() + "}\n";
 }
 
 // The text size that most of the calculator window's controls have.
@@ -409,20 +400,23 @@ int commonPoints() {
   return common;
 }
 
-// The windows' shapes, then each control's place, size, font and colour,
-// from the layout table, then the narrow arrangement round the hand-written
-// `narrowSheet`. Places inside a group box are made relative to it, as the
-// box positions its contents. What a control inherits is not written again,
-// since the page's first visit fetches these rules twice: the "System" face
-// and the size most of the window's text has are the content's own (base.css
-// has the fields inherit them too), and a weight is written only where it
-// differs from its group box's (or the window's, plain).
-std::string css(std::string_view narrowSheet) {
+// The windows' shapes, then each control's place, text size (--points, which
+// base.css and narrow.css size its text by), font and colour, from the
+// layout table, then the narrow style sheet's template filled with the
+// calculator window's width (for its media query) and each control's cell.
+// Places inside a group box are made relative to it, as the box positions
+// its contents. What a control inherits is not written again, since the
+// page's first visit fetches these rules twice: the "System" face and the
+// size most of the window's text has are the content's own, and a weight is
+// written only where it differs from its group box's (or the window's,
+// plain).
+std::optional<std::string> css(std::string_view narrowSheet) {
   std::string out = "/* Generated from the windows' shapes and the calculator window's layout table. */\n";
   out += windows();
   const int points = commonPoints();
   out += "#content { width: " + px(calculator::kContentWidth) + "; height: " + px(calculator::kContentHeight) +
-         "; font-size: " + px(points) + "; }\n";
+         "; --points: " + px(points) + "; --columns: " + std::to_string(calculator::narrowColumns(std::nullopt)) +
+         "; }\n";
   for (const ControlLayout& row : calculator::controlLayout()) {
     const ControlFacts& facts = calculator::factsOf(row.id);
     int left = row.rect.left;
@@ -434,17 +428,20 @@ std::string css(std::string_view narrowSheet) {
     out += "#" + std::string(calculator::controlName(facts.id)) + " { " +
            placed({left, top, row.rect.width, row.rect.height});
     if (row.face == ControlLayout::Face::Courier) out += " font-family: var(--fixed-face);";
-    if (row.face != ControlLayout::Face::None && row.points != points) out += " font-size: " + px(row.points) + ";";
+    if (row.face != ControlLayout::Face::None && row.points != points) out += " --points: " + px(row.points) + ";";
     const bool groupBold = facts.inside && calculator::layoutOf(*facts.inside).bold;
     if (row.face != ControlLayout::Face::None && row.bold != groupBold) {
       out += row.bold ? " font-weight: bold;" : " font-weight: normal;";
     }
     if (row.italic) out += " font-style: italic;";
-    if (row.color) out += " color: " + rgb(*row.color) + ";";
+    if (row.color) out += " color: " + colour(*row.color) + ";";
     if (row.alignment == ControlLayout::Alignment::Centre) out += " text-align: center; justify-content: center;";
     out += " }\n";
   }
-  return out + narrow(narrowSheet);
+  const std::optional<std::string> narrow =
+      filled(narrowSheet, {{"calculator-width", px(calculator::kCalculatorWindow.width)}, {"cells", narrowControls()}});
+  if (!narrow) return std::nullopt;
+  return out + *narrow;
 }
 
 std::string standardInput() {
@@ -468,11 +465,7 @@ int main(int argc, char** argv) {
     std::fputs("site_page: nothing on standard input\n", stderr);
     return 2;
   }
-  if (what == "css") {
-    std::fputs(css(input).c_str(), stdout);
-    return 0;
-  }
-  const std::optional<std::string> page = html(input);
+  const std::optional<std::string> page = what == "css" ? css(input) : html(input);
   if (!page) return 1;
   std::fputs(page->c_str(), stdout);
   return 0;

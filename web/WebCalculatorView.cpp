@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "calculator/ControlFacts.h"
+#include "calculator/Utf8.h"
 
 namespace {
 
@@ -28,14 +29,8 @@ SUMORA_IMPORT("setAccessibleName") void pageSetAccessibleName(int field, const c
 int code(calculator::Control control) { return static_cast<int>(control); }
 
 // The first `limit` characters of UTF-8 text; no limit when it is 0.
-std::string_view firstCharacters(std::string_view text, int limit) {
-  if (limit <= 0) return text;
-  int count = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool lead = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-    if (lead && count++ == limit) return text.substr(0, i);
-  }
-  return text;
+std::string_view kept(std::string_view text, int limit) {
+  return limit <= 0 ? text : calculator::firstCharacters(text, static_cast<std::size_t>(limit));
 }
 
 }  // namespace
@@ -54,8 +49,8 @@ std::string WebCalculatorView::text(calculator::Control field) const {
 }
 
 void WebCalculatorView::setText(calculator::Control field, std::string_view text) {
-  const std::string_view kept = firstCharacters(text, calculator::factsOf(field).maxLength);
-  pageSetText(code(field), kept.data(), static_cast<int>(kept.size()));
+  const std::string_view shown = kept(text, calculator::factsOf(field).maxLength);
+  pageSetText(code(field), shown.data(), static_cast<int>(shown.size()));
 }
 
 void WebCalculatorView::setVisible(calculator::Control control, bool visible) {

@@ -5,6 +5,7 @@
 
 #include "calculator/CalculatorForm.h"
 #include "calculator/ControlFacts.h"
+#include "calculator/Utf8.h"
 
 namespace calculator {
 namespace {
@@ -17,26 +18,10 @@ bool isInputField(Control field) {
   return field == Control::df1Edit || field == Control::df2Edit || field == Control::zEdit;
 }
 
-// Number of UTF-8 characters in text; a field's limit counts characters.
-std::size_t characterCount(std::string_view text) {
-  std::size_t count = 0;
-  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return count;
-}
-
-// The first `limit` characters of text.
-std::string_view firstCharacters(std::string_view text, std::size_t limit) {
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && count++ == limit) return text.substr(0, i);
-  }
-  return text;
-}
-
 // Backspace removes the last character, continuation bytes included.
 void eraseLastCharacter(std::string& text) {
   while (!text.empty()) {
-    const bool lead = (static_cast<unsigned char>(text.back()) & 0xC0) != 0x80;
+    const bool lead = isLeadByte(text.back());
     text.pop_back();
     if (lead) break;
   }

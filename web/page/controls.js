@@ -6,9 +6,8 @@ import { byId, codeOf, isShown } from './dom.js';
 // `keys` is the page's key order (keys.js), in which these controls take
 // their keys; `openInformation` opens the Information window.
 export function calculatorControls({ sumora, keys, openInformation }) {
-  const radios = ['ZBtn', 'TBtn', 'FBtn', 'XBtn'].map(byId);
+  const radios = [...document.querySelectorAll('[data-kind="radio-button"]')];
   const calculate = byId('CalcBtn');
-  const clear = byId('ClearBtn');
   const information = byId('Canvas2');
   const action = (element) => sumora.action(codeOf(element));
   const isChosen = (radio) => radio.getAttribute('aria-checked') === 'true';
@@ -26,8 +25,8 @@ export function calculatorControls({ sumora, keys, openInformation }) {
   }
 
   for (const radio of radios) radio.addEventListener('click', () => choose(radio));
-  calculate.addEventListener('click', () => action(calculate));
-  clear.addEventListener('click', () => action(clear));
+  const pushButtons = document.querySelectorAll('[data-kind="push-button"]');
+  for (const button of pushButtons) button.addEventListener('click', () => action(button));
 
   // A key on a radio button: true when it took it.
   function radioKey(radio, key) {

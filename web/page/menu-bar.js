@@ -19,25 +19,22 @@ export function menuBar({ keys, program, messageOpen, showAbout, paste }) {
   const itemsOf = (title) => [...popupOf(title).querySelectorAll('[role="menuitem"]')];
   const isOpen = (title) => title.getAttribute('aria-expanded') === 'true';
 
-  // Which conditions hold now, on the control that had the focus.
-  function conditions(target) {
-    return {
-      editable: isEditable(target),
-      selection: hasSelection(target),
-      // A page cannot tell whether a field has an edit to undo, nor read the
-      // clipboard before the user pastes: both count as holding, so that
-      // Undo and Paste are enabled wherever the field takes edits.
-      'undo-available': true,
-      'clipboard-text': true,
-      'calculator-active': program.isCalculatorActive(target),
-    };
-  }
+  // The menu table's conditions (MenuCondition), on the control that had the
+  // focus; a rule that names one unknown here throws. A page cannot tell
+  // whether a field has an edit to undo, nor read the clipboard before a
+  // paste: both hold.
+  const conditions = {
+    editable: isEditable,
+    selection: hasSelection,
+    'undo-available': () => true,
+    'clipboard-text': () => true,
+    'calculator-active': (target) => program.isCalculatorActive(target),
+  };
 
   function refreshEnabledStates() {
-    const now = conditions(focusBeforeMenu);
     for (const item of bar.querySelectorAll('[data-enabled-when]')) {
-      const rule = item.dataset.enabledWhen.split(' ').filter(Boolean);
-      item.setAttribute('aria-disabled', String(!rule.every((condition) => now[condition] === true)));
+      const rule = item.dataset.enabledWhen.split(' ');
+      item.setAttribute('aria-disabled', String(!rule.every((name) => conditions[name](focusBeforeMenu))));
     }
   }
 

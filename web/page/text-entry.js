@@ -5,13 +5,12 @@
 // the standard edit commands, which take the text as it is (the browser
 // keeps the length limit); the number is read by the same rules at
 // Calculate.
-import { byId, codeOf, isEditable, isTextField } from './dom.js';
+import { codeOf, isEditable, isTextField } from './dom.js';
 
 // `keys` is the page's key order (keys.js), in which the result field
 // hears its keys.
 export function textEntry({ sumora, keys }) {
-  const fields = ['df1Edit', 'df2Edit', 'zEdit'].map(byId);
-  const result = byId('pEdit');
+  const fields = document.querySelectorAll('[data-kind="text-field"]');
   const composing = new Map();  // field -> its text and selection when a composition began
   let pasting = false;          // the menu's Paste inserts past the filter, as Ctrl+V does
 
@@ -91,8 +90,9 @@ export function textEntry({ sumora, keys }) {
   // refused key with a beep. The key goes on: the field inserts nothing.
   keys.take('result field', {
     keydown(event) {
-      if (event.target === result && [...event.key].length === 1 && !event.ctrlKey && !event.metaKey) {
-        refused(result, event.key);
+      const { target } = event;
+      if (target.dataset?.kind === 'result-field' && [...event.key].length === 1 && !event.ctrlKey && !event.metaKey) {
+        refused(target, event.key);
       }
       return false;
     },
