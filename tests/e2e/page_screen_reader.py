@@ -170,8 +170,10 @@ def main(engine, log_path, orca_pid):
     # Orca first, while the page is still there: with the browser gone its
     # shutdown fails, and it kills itself before its log's last block is
     # written.
+    # On two busy cores Orca has taken longer than 15 s to work through what
+    # it still holds and end.
     os.kill(orca_pid, signal.SIGTERM)
-    driver.wait_end(orca_pid, timeout=15)
+    driver.wait_end(orca_pid, timeout=60)
     with open(log_path, errors="replace") as log:
         text = log.read()
     if "ORCA: Shutdown complete" not in text:
