@@ -11,15 +11,13 @@ file already in that shape is left as it is, byte for byte.
 import struct
 import sys
 
-from pe_writable_idata import pe_checksum
+from pe_writable_idata import pe_checksum, pe_header
 
 
 def make_signable(path: str) -> None:
     with open(path, "rb") as exe:
         image = bytearray(exe.read())
-    pe = struct.unpack_from("<I", image, 0x3C)[0]
-    if image[pe:pe + 4] != b"PE\0\0":
-        sys.exit(f"{path}: not a PE file")
+    pe = pe_header(image, path)
     checksum_at = pe + 24 + 64
     # The certificate table's entry: a signed file is signed already.
     magic = struct.unpack_from("<H", image, pe + 24)[0]

@@ -13,12 +13,18 @@ import sys
 IMAGE_SCN_MEM_WRITE = 0x80000000
 
 
+def pe_header(image: bytearray, path: str) -> int:
+    """Where the PE signature is, and with it the headers; exits if none."""
+    pe = struct.unpack_from("<I", image, 0x3C)[0]
+    if image[pe:pe + 4] != b"PE\0\0":
+        sys.exit(f"{path}: not a PE program")
+    return pe
+
+
 def main(path: str) -> None:
     with open(path, "r+b") as exe:
         image = bytearray(exe.read())
-        pe = struct.unpack_from("<I", image, 0x3C)[0]
-        if image[pe:pe + 4] != b"PE\0\0":
-            sys.exit(f"{path}: not a PE program")
+        pe = pe_header(image, path)
         sections, optional_size = struct.unpack_from("<H12xH", image, pe + 6)
         checksum_at = pe + 24 + 64
         table = pe + 24 + optional_size
