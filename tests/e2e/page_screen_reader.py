@@ -72,14 +72,6 @@ def presses(step_keys):
     return [KEYSYMS.get(k, k.split("+")[-1]) for k in step_keys if not k.startswith(ORCA_MODIFIER + "+")]
 
 
-# Time for Orca to take in what a step changed and to speak, before the next
-# keys: Orca handles a key at once, but the browser's events behind its
-# queue, so on a busy machine (two cores, the suites beside it) the next keys
-# could reach Orca before it has moved into the field that took the focus,
-# and it would take them as its own commands in browse mode.
-STEP_SECONDS = 1.5 if len(os.sched_getaffinity(0)) > 2 else 3
-
-
 def drive():
     for keys, _, _ in STEPS:
         if isinstance(keys, str):
@@ -87,7 +79,7 @@ def drive():
             time.sleep(0.5)
         elif keys:
             driver.key(*keys)
-        time.sleep(STEP_SECONDS if keys else 0)  # time to be spoken
+        time.sleep(1.5 if keys else 0)  # time to be spoken
 
 
 def said_at(phrases, expected, position):
