@@ -160,13 +160,14 @@ stage_web() {  # [ENGINE...]
     [[ $engine == webkit ]] && continue
     echo "-- Orca on the page in $engine; again alone: tests/e2e/page_screen_reader.sh $engine"
     tests/e2e/page_screen_reader.sh "$engine" build/web/site && continue
-    # Orca in Chromium, on a busy machine of two cores, now and then misses
-    # an event of the page's: Orca 48 the focus that the page moves into a
-    # field it has just shown (it stays in browse mode and takes the keys
-    # typed next as its own commands: "6", the next heading of level 6),
-    # Orca 43 a move in browse mode, of which it says nothing. Then the run
-    # goes once more, and the second must pass whole.
-    [[ $engine == chromium ]] || return 1
+    # Orca 48 in Chromium, on a busy machine of two cores, now and then
+    # misses the focus that the page moves into a field it has just shown:
+    # it stays in browse mode and takes the keys typed next as its own
+    # commands ("6": the next heading of level 6). Then the run goes once
+    # more, and the second must pass whole.
+    local orca_major
+    orca_major=$(orca --version 2>/dev/null | grep -oE '[0-9]+' | head -n 1 || true)
+    [[ $engine == chromium && ${orca_major:-0} -ge 48 ]] || return 1
     echo "NOTE: $(orca --version 2>/dev/null) in Chromium: the run again, once"
     tests/e2e/page_screen_reader.sh "$engine" build/web/site
   done
