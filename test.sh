@@ -304,7 +304,6 @@ PY
     echo "-- note: no user namespace here: the second build runs as this user, under another name only"
   fi
   echo "-- the second build, in $source: ${verifier[*]}"
-  local packer=("${verifier[@]}" fakeroot cpack)
   # Its packages are packed on another file system, a tmpfs where there is
   # one, which lists a folder in another order and gives folders other
   # sizes; then copied beside the build.
@@ -316,24 +315,24 @@ PY
     echo "-- note: no tmpfs at /dev/shm: the second build packs on the same file system"
   fi
   local compare=(tests/packaging/compare_builds.sh --absent "$(pwd -P)/" --absent "$source/")
-  as_verifier() {  # LOG COMMAND...: in the clone, as the verifier; the log in build/reproduce/LOG
-    local log=$again/$1.log
-    shift
-    (cd "$source" && "$@") >>"$log" 2>&1 || { tail -n 30 "$log"; echo "FAIL: $* (in $source)"; return 1; }
+  logged() {  # LOG FOLDER COMMAND...: run in FOLDER, its output in build/reproduce/LOG.log
+    local log=$again/$1.log folder=$2
+    shift 2
+    (cd "$folder" && "$@") >>"$log" 2>&1 || { tail -n 30 "$log"; echo "FAIL: $* (in $folder)"; return 1; }
   }
-  pack() {  # NAME cpack-arguments...: the log in build/reproduce/NAME.log
-    local log=$again/$1.log
+  as_verifier() {  # LOG COMMAND...: in the clone, as the verifier
+    local log=$1
     shift
-    cpack "$@" >"$log" 2>&1 || { tail -n 30 "$log"; echo "FAIL: cpack $*"; return 1; }
+    logged "$log" "$source" "${verifier[@]}" "$@"
   }
-  as_verifier web "${verifier[@]}" cmake --preset web -B "$again/web-site"
-  as_verifier web "${verifier[@]}" cmake --build "$again/web-site" --target site -j "$jobs"
+  as_verifier web cmake --preset web -B "$again/web-site"
+  as_verifier web cmake --build "$again/web-site" --target site -j "$jobs"
   "${compare[@]}" build/web/site "$again/web-site/site"
-  pack release-deb -G DEB --config build/release/CPackConfig.cmake -B "$again/release-deb"
-  as_verifier debian "${verifier[@]}" cmake --preset release -B "$again/debian" \
+  logged release-deb . cpack -G DEB --config build/release/CPackConfig.cmake -B "$again/release-deb"
+  as_verifier debian cmake --preset release -B "$again/debian" \
     -DBUILD_TESTING=OFF -DSUMORA_BENCH=OFF -DSUMORA_ACCURACY=OFF
-  as_verifier debian "${verifier[@]}" cmake --build "$again/debian" -j "$jobs"
-  as_verifier debian "${packer[@]}" -G DEB --config "$again/debian/CPackConfig.cmake" -B "$packing/debian"
+  as_verifier debian cmake --build "$again/debian" -j "$jobs"
+  as_verifier debian fakeroot cpack -G DEB --config "$again/debian/CPackConfig.cmake" -B "$packing/debian"
   mkdir -p "$again/debian/packages"
   cp "$packing"/debian/*.deb "$again/debian/packages/"
   local deb package
@@ -341,9 +340,9 @@ PY
     "${compare[@]}" "$deb" "$again/debian/packages/${deb##*/}"
   done
   if ((windows)); then
-    as_verifier win64 "${verifier[@]}" cmake --preset windows -B "$again/win64" -DBUILD_TESTING=OFF
-    as_verifier win64 "${verifier[@]}" cmake --build "$again/win64" -j "$jobs"
-    as_verifier win64 "${packer[@]}" --config "$again/win64/CPackConfig.cmake" -B "$packing/win64"
+    as_verifier win64 cmake --preset windows -B "$again/win64" -DBUILD_TESTING=OFF
+    as_verifier win64 cmake --build "$again/win64" -j "$jobs"
+    as_verifier win64 fakeroot cpack --config "$again/win64/CPackConfig.cmake" -B "$packing/win64"
     mkdir -p "$again/win64/packages"
     cp "$packing"/win64/Sumora-*-win64.{exe,zip} "$again/win64/packages/"
     # Qt is linked in statically: nor may the exe name where Qt was built.

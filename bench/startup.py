@@ -33,8 +33,8 @@ def resident_kib(pid):
     return 0
 
 
-def run_once(command, maps_before_memory, env):
-    process, maps = driver.start_mapped(command, env, maps_before_memory)
+def run_once(command, maps_before_memory, env, timeout=15.0):
+    process, maps = driver.start_mapped(command, env, maps_before_memory, timeout=timeout)
     time.sleep(0.5)
     memory = resident_kib(process.pid)
     process.terminate()

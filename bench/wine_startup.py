@@ -23,26 +23,20 @@ import shutil
 import statistics
 import subprocess
 import sys
-import time
 
 HERE = os.path.dirname(os.path.realpath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tools", "x11"))
 import driver  # noqa: E402  (the only road to X11)
 # Wine's loader execs the program in the same process: its pid is the
-# program's, whose memory the native bench reads alike.
-from startup import resident_kib  # noqa: E402
+# program's, whose start and memory the native bench measures alike.
+from startup import run_once as run_command  # noqa: E402
 
 WINE = "/usr/lib/wine"
 
 
 def run_once(exe, env):
     # The splash, then the calculator 4 s later; the calculator's memory.
-    process, maps = driver.start_mapped([f"{WINE}/wine64", exe], env, 2, timeout=60.0)
-    time.sleep(0.5)
-    memory = resident_kib(process.pid)
-    process.terminate()
-    process.wait()
-    return maps[0], memory
+    return run_command([f"{WINE}/wine64", exe], 2, env, timeout=60.0)
 
 
 def main():

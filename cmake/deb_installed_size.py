@@ -54,7 +54,7 @@ def member_tar(name, body):
 
 
 def installed_kib(data_tar):
-    kib, seen = 0, set()
+    kib = 0
     for entry in data_tar.getmembers():
         if entry.islnk():
             continue  # a hard link's content is counted once, at its first name
@@ -64,7 +64,6 @@ def installed_kib(data_tar):
             kib += math.ceil(len(entry.linkname.encode()) / 1024)
         elif entry.name.strip("./"):
             kib += 1
-        seen.add(entry.name)
     return kib
 
 
