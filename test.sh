@@ -115,13 +115,13 @@ stage_sanitize() {
 
 stage_monkey() {
   # A failure prints its seed, which replays it:
-  #   tests/e2e/monkey.sh build/sanitize/ui/sumora build/sanitize/tests/ui/control_places SEED SECONDS
+  #   tests/e2e/monkey.sh build/sanitize/ui/sumora build/sanitize/tools/places/control_places SEED SECONDS
   build sanitize
   local seconds=${SUMORA_MONKEY_SECONDS:-60} seed
   export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
   for seed in 20261213 "$(date +%s)"; do
     echo "-- seed $seed for ${seconds}s"
-    tests/e2e/monkey.sh build/sanitize/ui/sumora build/sanitize/tests/ui/control_places "$seed" "$seconds"
+    tests/e2e/monkey.sh build/sanitize/ui/sumora build/sanitize/tools/places/control_places "$seed" "$seconds"
   done
 }
 
@@ -231,9 +231,9 @@ stage_windows() {
   local seconds=${SUMORA_WINDOWS_MONKEY_SECONDS:-60} seed
   for seed in 20261213 "$(date +%s)"; do
     echo "-- Windows monkey, seed $seed for ${seconds}s; replay:"
-    echo "   WINEPREFIX=\$PWD/build/windows/wine tests/e2e/wine_monkey.sh build/windows/ui/Sumora.exe build/windows/tests/ui/control_places.exe $seed $seconds"
+    echo "   WINEPREFIX=\$PWD/build/windows/wine tests/e2e/wine_monkey.sh build/windows/ui/Sumora.exe build/windows/tools/places/control_places.exe $seed $seconds"
     WINEPREFIX=$PWD/build/windows/wine tests/e2e/wine_monkey.sh build/windows/ui/Sumora.exe \
-      build/windows/tests/ui/control_places.exe "$seed" "$seconds"
+      build/windows/tools/places/control_places.exe "$seed" "$seconds"
   done
 }
 
@@ -314,7 +314,7 @@ PY
   else
     echo "-- note: no tmpfs at /dev/shm: the second build packs on the same file system"
   fi
-  local compare=(tests/packaging/compare_builds.sh --absent "$(pwd -P)/" --absent "$source/")
+  local compare=(tools/compare_builds.sh --absent "$(pwd -P)/" --absent "$source/")
   logged() {  # LOG FOLDER COMMAND...: run in FOLDER, its output in build/reproduce/LOG.log
     local log=$again/$1.log folder=$2
     shift 2
@@ -384,7 +384,7 @@ stage_release() {
   (unset "${!SUMORA_SIGN_@}"; tools/release.sh --builds "$sets/first" "$sets/second" --out "$sets/release")
   tests/packaging/check_release.sh "$sets/release" "$sets/first" "$sets/second"
   tests/packaging/check_signed_release.sh "$sets/first" "$sets/second" build/windows build/reproduce/win64 \
-    build/windows/tests/ui/control_places.exe
+    build/windows/tools/places/control_places.exe
 }
 
 stage_debian13() {
@@ -415,7 +415,7 @@ stage_debian13() {
   # as Debian 13 built it above.
   echo "== the package built on Debian 12, installed with apt into a fresh Debian 13 root"
   tools/in-debian.sh --packages e2e --with "$deb" \
-    --with build/in-debian/trixie/changes/work/sumora/build/release/tests/ui/control_places \
+    --with build/in-debian/trixie/changes/work/sumora/build/release/tools/places/control_places \
     trixie bash -euo pipefail -c '
       qt() { dpkg-query -W -f='\''${db:Status-Abbrev} ${Package} ${Version}\n'\'' "libqt6widgets6*" 2>/dev/null | grep "^ii" || true; }
       [[ -z $(qt) ]] || { echo "FAIL: Qt is in the root before the package"; exit 1; }

@@ -1,7 +1,7 @@
 # One commit builds the same bytes, whichever folders hold its source and
 # its build and whenever it is built: Sumora.exe, the Windows installer and
 # zip, the Debian package and the site; test.sh builds them twice and
-# compares them (tests/packaging/compare_builds.sh). Included by the top
+# compares them (tools/compare_builds.sh). Included by the top
 # CMakeLists.txt before any target.
 
 # Our source and build folders would reach the objects through __FILE__ and

@@ -19,7 +19,7 @@
 # release says so.
 # Everything is built twice, from two copies of the commit's source in other
 # folders under other names, and the two release folders are compared byte
-# for byte (tests/packaging/compare_builds.sh); if anything differs, or the
+# for byte (tools/compare_builds.sh); if anything differs, or the
 # bill of materials does not validate, nothing is written to dist/. A tree
 # with uncommitted changes or untracked files is refused. Nothing is tagged
 # or pushed unless asked; the last lines say how.
@@ -256,7 +256,7 @@ fi
 
 assemble "$first" "$work/first/$name"
 assemble "$second" "$work/second/$name"
-tests/packaging/compare_builds.sh "${absent[@]}" "$work/first/$name" "$work/second/$name"
+tools/compare_builds.sh "${absent[@]}" "$work/first/$name" "$work/second/$name"
 
 # Signed only now, once the unsigned bytes are known to be the commit's.
 if [[ -n $sign_pkcs12 ]]; then

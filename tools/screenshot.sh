@@ -17,7 +17,7 @@ driver() { /usr/bin/python3 "$here/tools/x11/driver" --places "$places" "$@"; }
 
 output=docs/screenshot.png
 run=("$binary")
-places_program=$(dirname "$binary")/../tests/ui/control_places
+places_program=$(dirname "$binary")/../tools/places/control_places
 program=()  # how the driver finds the program's windows
 if [[ $binary == *.exe ]]; then
   output=docs/screenshot-windows.png

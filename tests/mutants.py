@@ -8,9 +8,9 @@ included) to build/mutants/src, builds the calculator's tests there without
 Qt, checks that they pass unchanged, then puts in each fault alone, rebuilds
 and expects the tests to fail. The checkout itself is never touched.
 
-    tools/mutants.py            every fault; fails if the tests miss any
-    tools/mutants.py --list     the faults, one a line
-    tools/mutants.py NAME...    only these
+    tests/mutants.py            every fault; fails if the tests miss any
+    tests/mutants.py --list     the faults, one a line
+    tests/mutants.py NAME...    only these
 
 The first run builds the copy (under a minute); each fault then takes a
 second or two. Not a stage of test.sh: run it after changing calculator/ or
