@@ -119,6 +119,23 @@ std::string_view kindName(Kind kind) {
   return "";
 }
 
+// What the layout table says of a control's text beyond its size and
+// colour, as the attributes by which base.css sets its face, weight, style
+// and alignment. What a control inherits is not written again: the "System"
+// face is the content's own, and a weight is written only where it differs
+// from its group box's (or the window's, plain).
+std::string typography(const ControlLayout& row, const ControlFacts& facts) {
+  std::string out;
+  if (row.face == ControlLayout::Face::Courier) out += attribute("data-face", "fixed");
+  const bool groupBold = facts.inside && calculator::layoutOf(*facts.inside).bold;
+  if (row.face != ControlLayout::Face::None && row.bold != groupBold) {
+    out += attribute("data-weight", row.bold ? "bold" : "normal");
+  }
+  if (row.italic) out += attribute("data-style", "italic");
+  if (row.alignment == ControlLayout::Alignment::Centre) out += attribute("data-align", "centre");
+  return out;
+}
+
 // Whether the group box holds radio buttons: it is then one radio group.
 bool holdsRadioButtons(Control box) {
   for (const ControlLayout& row : calculator::controlLayout()) {
@@ -137,6 +154,7 @@ std::optional<std::string> element(const std::vector<Markup>& markup, const Cont
   std::string attributes = attribute("id", calculator::controlName(facts.id)) +
                            attribute("data-control", std::to_string(static_cast<int>(facts.id))) +
                            attribute("data-kind", kindName(row.kind));
+  attributes += typography(row, facts);
   if (facts.maxLength > 0) attributes += attribute("maxlength", std::to_string(facts.maxLength));
   // A phone shows its digit pad for a field of digits only.
   if (facts.digitsOnly) attributes += attribute("inputmode", "numeric");
@@ -164,7 +182,9 @@ std::optional<std::string> element(const std::vector<Markup>& markup, const Cont
     case Kind::Canvas: {
       // The information picture is a button; the others are decoration.
       const bool button = !facts.accessibleName.empty();
-      std::vector<Slot> slots = {{"attributes", attributes}, {"picture", escaped(row.picture)}};
+      const std::optional<std::string> picture = instance(markup, "picture", {{"name", escaped(row.picture)}});
+      if (!picture) return std::nullopt;
+      std::vector<Slot> slots = {{"attributes", attributes}, {"picture", *picture}};
       if (button) slots.push_back({"name", escaped(facts.accessibleName)});
       return instance(markup, button ? "canvas-button" : "canvas", slots);
     }
@@ -293,7 +313,12 @@ std::optional<std::string> html(std::string_view page) {
   const std::vector<Markup> markup = takeMarkup(page, rest);
   const std::optional<std::string> controlsHtml = controls(markup, std::nullopt);
   const std::optional<std::string> menusHtml = menus(markup);
-  if (!controlsHtml || !menusHtml) return std::nullopt;
+  // The splash's pictures, in the same markup as the window's.
+  const std::optional<std::string> splashCurve =
+      instance(markup, "picture", {{"name", escaped(calculator::kSplashCurve.picture)}});
+  const std::optional<std::string> splashTitle =
+      instance(markup, "picture", {{"name", escaped(calculator::kSplashTitle.picture)}});
+  if (!controlsHtml || !menusHtml || !splashCurve || !splashTitle) return std::nullopt;
   return filled(rest, {
                           {"version", escaped(SUMORA_VERSION)},
                           {"calculator-title", escaped(calculator::kCalculatorWindow.title)},
@@ -302,8 +327,8 @@ std::optional<std::string> html(std::string_view page) {
                           {"information-title", escaped(calculator::kInformationWindow.title)},
                           {"information-text", escaped(calculator::informationText())},
                           {"splash-milliseconds", std::to_string(calculator::kSplashMilliseconds)},
-                          {"splash-curve", escaped(calculator::kSplashCurve.picture)},
-                          {"splash-title", escaped(calculator::kSplashTitle.picture)},
+                          {"splash-curve", *splashCurve},
+                          {"splash-title", *splashTitle},
                           {"splash-credit", escaped(calculator::splashCredit())},
                       });
 }
@@ -401,15 +426,13 @@ int commonPoints() {
 }
 
 // The windows' shapes, then each control's place, text size (--points, which
-// base.css and narrow.css size its text by), font and colour, from the
-// layout table, then the narrow style sheet's template filled with the
-// calculator window's width (for its media query) and each control's cell.
-// Places inside a group box are made relative to it, as the box positions
-// its contents. What a control inherits is not written again, since the
-// page's first visit fetches these rules twice: the "System" face and the
-// size most of the window's text has are the content's own, and a weight is
-// written only where it differs from its group box's (or the window's,
-// plain).
+// base.css and narrow.css size its text by) and colour, from the layout
+// table, then the narrow style sheet's template filled with the calculator
+// window's width (for its media query) and each control's cell. Places
+// inside a group box are made relative to it, as the box positions its
+// contents. The size most of the window's text has is the content's own and
+// is not written again for each control, since the page's first visit
+// fetches these rules twice.
 std::optional<std::string> css(std::string_view narrowSheet) {
   std::string out = "/* Generated from the windows' shapes and the calculator window's layout table. */\n";
   out += windows();
@@ -427,15 +450,8 @@ std::optional<std::string> css(std::string_view narrowSheet) {
     }
     out += "#" + std::string(calculator::controlName(facts.id)) + " { " +
            placed({left, top, row.rect.width, row.rect.height});
-    if (row.face == ControlLayout::Face::Courier) out += " font-family: var(--fixed-face);";
     if (row.face != ControlLayout::Face::None && row.points != points) out += " --points: " + px(row.points) + ";";
-    const bool groupBold = facts.inside && calculator::layoutOf(*facts.inside).bold;
-    if (row.face != ControlLayout::Face::None && row.bold != groupBold) {
-      out += row.bold ? " font-weight: bold;" : " font-weight: normal;";
-    }
-    if (row.italic) out += " font-style: italic;";
     if (row.color) out += " color: " + colour(*row.color) + ";";
-    if (row.alignment == ControlLayout::Alignment::Centre) out += " text-align: center; justify-content: center;";
     out += " }\n";
   }
   const std::optional<std::string> narrow =
