@@ -7,7 +7,7 @@
 # box copies its text, as on Windows. Every run starts from a fresh Wine
 # prefix.
 # No accessibility bus reaches a Windows program here: the driver takes the
-# places of the controls from control_places.exe, built beside Sumora.exe.
+# places of the controls from control_places.exe, which the same build makes.
 #   wine.sh exe path/to/Sumora.exe PLACES         the program as built
 #   wine.sh installer Sumora-V-win64.exe PLACES   silent install, use, silent uninstall
 #   wine.sh zip Sumora-V-win64.zip PLACES         unpacked into a new folder and used

@@ -3,9 +3,9 @@
 # Starts EXE in a private X server (Xvfb) with a window manager without key
 # bindings, in a Wine prefix of its own, then tests/e2e/monkey_wine.py acts
 # on it at random from SEED for SECONDS and checks that it keeps working. The
-# same seed replays the same actions. PLACES is control_places.exe, built
-# beside Sumora.exe, which tells the driver the windows and the controls'
-# places (no accessibility bus reaches a Windows program here).
+# same seed replays the same actions. PLACES is control_places.exe, of the
+# same build as Sumora.exe, which tells the driver the windows and the
+# controls' places (no accessibility bus reaches a Windows program here).
 # The prefix is a copy of the one WINEPREFIX names, if that is a made prefix
 # (test.sh makes build/windows/wine); otherwise a new one.
 set -euo pipefail
