@@ -4,7 +4,8 @@
 # end-to-end driver. Given a Sumora.exe, takes docs/screenshot-windows.png of
 # it under Wine.
 # Needs: the end-to-end packages of tools/install-deps.sh test, imagemagick,
-# and a built build/release/ui/sumora (./test.sh or ./run.sh builds it), or
+# and a built build/release/ui/sumora (./test.sh native builds it; ./run.sh
+# builds the program alone, in build/app, without control_places), or
 # build/windows/ui/Sumora.exe; control_places is taken from the same build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
