@@ -137,7 +137,7 @@ class X11Test(WithWindows):
         self.assertGreater(driver.frame_extents(plain.id)[2], 0, "openbox's title bar lies above the window")
         left, _, top, _ = driver.frame_extents(plain.id)
         for x, y in ((100, 120), (160, 150)):  # the frame's corner goes there
-            driver.move_window(plain.id, x, y)
+            self.assertTrue(driver.move_window(plain.id, x, y), f"moved to {x}, {y}")
             self.assertEqual(plain.geometry(), (x + left, y + top, 100, 80))
         driver.close_window(plain.id)
         plain.expect("closed")

@@ -260,8 +260,21 @@ def active_window():
     return run("xdotool", "getactivewindow", check=False).strip()
 
 
-def move_window(wid, x, y):
+def move_window(wid, x, y, timeout=5.0):
+    """Moves the window's frame so that its corner lies at (x, y); whether it
+    got there within the timeout. xdotool's --sync can return before the
+    window manager has moved the frame (seen on two busy cores), so the
+    place itself is waited for."""
     run("xdotool", "windowmove", "--sync", str(wid), str(x), str(y), check=False)
+
+    def there():
+        place = geometry(wid)
+        left, _, top, _ = frame_extents(wid)
+        return place is not None and place[:2] == (x + left, y + top)
+    try:
+        return wait_until(there, f"the window is at {x}, {y}", timeout, step=0.05)
+    except Failure:
+        return False
 
 
 def close_window(wid):
