@@ -62,12 +62,28 @@ for package in g++ g++-mingw-w64-x86-64 qt6-base-dev nsis wasi-libc binaryen dpk
 done
 
 echo "-- the site archive, unpacked elsewhere, offline in Chromium"
-mkdir -p "$work/www/some/folder"
-tar -C "$work/www/some/folder" -xzf "$release"/*-site.tar.gz
-site=$(echo "$work"/www/some/folder/*-site)
-[[ -f $site/index.html ]] || fail "the site archive has no index.html in its one folder"
-(cd "$root/tests/web" && SUMORA_SITE=$site SUMORA_ENGINE=chromium node --test --test-concurrency=1 offline.test.mjs)
-node "$root/tests/packaging/site_in_folder.mjs" "$work/www" "some/folder/${site##*/}"
+# offline_in_chromium ROOT ARCHIVE WORK: run from the tree at ROOT.
+offline_in_chromium() {
+  local root=$1 archive=$2 work=$3 site
+  mkdir -p "$work/www/some/folder"
+  tar -C "$work/www/some/folder" -xzf "$archive"
+  site=$(echo "$work"/www/some/folder/*-site)
+  [[ -f $site/index.html ]] || { echo "FAIL: the site archive has no index.html in its one folder" >&2; return 1; }
+  (cd "$root/tests/web" && SUMORA_SITE=$site SUMORA_ENGINE=chromium node --test --test-concurrency=1 offline.test.mjs)
+  node "$root/tests/packaging/site_in_folder.mjs" "$work/www" "some/folder/${site##*/}"
+}
+archive=$(echo "$release"/*-site.tar.gz)
+# Playwright needs node 20 or later; Debian 12's own is 18. Where that is the
+# node, Chromium is driven in a Debian 13 root, as the web stage does.
+if (( $(node -p 'process.versions.node.split(".")[0]') < 20 )); then
+  echo "NOTE: node $(node --version) is older than Playwright needs (20): the site runs in Chromium in a Debian 13 root"
+  "$root/tools/in-debian.sh" --with "$archive" trixie bash -euo pipefail -c "
+    $(declare -f offline_in_chromium)
+    tools/install-deps.sh test >/dev/null
+    offline_in_chromium \$PWD /work/with/${archive##*/} \$(mktemp -d)"
+else
+  offline_in_chromium "$root" "$archive" "$work"
+fi
 
 echo "-- a set of builds that differs writes no release"
 cp -rL "$second" "$work/other"
