@@ -6,6 +6,7 @@
 import { join } from 'node:path';
 import process from 'node:process';
 
+import { calculateT, holdClock, passSplash } from './browser/session.mjs';
 import { launch, serveSite } from './browser/site.mjs';
 
 const docs = process.argv[2] ?? 'docs';
@@ -17,40 +18,16 @@ const SHOTS = [
     part: null,
   },
 ];
-// The calculator once the splash's time is up, its clock held still by
-// Playwright's (a shot the same from one run to the next) and moved on past
-// the splash's 4000 ms.
-async function openCalculator(browser, url, options) {
-  const context = await browser.newContext(options);
-  const page = await context.newPage();
-  const start = new Date('2026-12-14T12:00:00Z');
-  await page.clock.install({ time: start });
-  // Paused a minute on: it cannot be paused in its past, and it runs between
-  // the two calls.
-  await page.clock.pauseAt(new Date(start.getTime() + 60000));
-  await page.goto(url);
-  await page.locator('#SplashWnd').waitFor({ state: 'visible' });
-  await page.clock.runFor(4000);
-  await page.locator('#MainWnd').waitFor({ state: 'visible' });
-  return page;
-}
-
-// t, 10 degrees of freedom, 2.228, Calculate: ".0500".
-async function calculateT(page) {
-  await page.getByRole('radio', { name: 't', exact: true }).click();
-  await page.keyboard.type('10');
-  await page.getByRole('textbox', { name: 'Value of the test statistic' }).fill('2.228');
-  await page.getByRole('button', { name: 'Calculate' }).click();
-  const result = await page.locator('#pEdit').inputValue();
-  if (result !== '.0500') throw new Error(`t of 2.228 with 10 degrees of freedom gave "${result}", not ".0500"`);
-}
-
 const site = await serveSite();
 const browser = await launch();
 try {
   for (const { file, options, part } of SHOTS) {
-    const page = await openCalculator(browser, site.url, options);
-    await calculateT(page);
+    const page = await (await browser.newContext(options)).newPage();
+    await holdClock(page);
+    await page.goto(site.url);
+    await passSplash(page);
+    const result = await calculateT(page);
+    if (result !== '.0500') throw new Error(`t of 2.228 with 10 degrees of freedom gave "${result}", not ".0500"`);
     const path = join(docs, file);
     await (part === null ? page.screenshot({ path }) : page.locator(part).screenshot({ path }));
     console.log(`wrote ${path}`);

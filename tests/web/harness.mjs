@@ -13,10 +13,10 @@ import process from 'node:process';
 
 import { after, afterEach, before } from 'node:test';
 
+import { SPLASH_MS, calculateT, holdClock, passSplash } from '../../tools/browser/session.mjs';
 import { launch as launchEngine, serveSite as serveSiteAs, siteDir } from '../../tools/browser/site.mjs';
 
-export { siteDir };
-export const SPLASH_MS = 4000;
+export { SPLASH_MS, calculateT, siteDir };
 
 export const ENGINES = ['chromium', 'firefox', 'webkit'];
 export const engine = process.env.SUMORA_ENGINE ?? 'chromium';
@@ -238,14 +238,7 @@ export async function openPage(browser, url, options = {}) {
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
   page.errors = errors;
-  if (clock) {
-    // Held still from the start: the splash's time passes only as a test says.
-    const start = new Date('2026-12-14T12:00:00Z');
-    await page.clock.install({ time: start });
-    // Paused a minute on: the clock runs between the two calls, longer than
-    // a second on a busy machine, and it cannot be paused in its past.
-    await page.clock.pauseAt(new Date(start.getTime() + 60000));
-  }
+  if (clock) await holdClock(page);
   await page.goto(url);
   return page;
 }
@@ -253,9 +246,7 @@ export async function openPage(browser, url, options = {}) {
 // The calculator, once the splash's time is up.
 export async function openCalculator(browser, url, options = {}) {
   const page = await openPage(browser, url, options);
-  await page.locator('#SplashWnd').waitFor({ state: 'visible' });
-  await page.clock.runFor(SPLASH_MS);
-  await page.locator('#MainWnd').waitFor({ state: 'visible' });
+  await passSplash(page);
   return page;
 }
 
@@ -271,17 +262,6 @@ export async function reloadAndCalculateZ(page) {
   await page.getByRole('radio', { name: 'Z', exact: true }).click();
   await page.keyboard.type('1.96');
   await page.keyboard.press('Enter');
-  return value(page, 'pEdit');
-}
-
-// The session the screens and the accessibility checks share, and the
-// README's screenshot shows (tools/screenshot-web.mjs takes the same steps):
-// t, 10 degrees of freedom, 2.228, Calculate. Returns the result (".0500").
-export async function calculateT(page) {
-  await page.getByRole('radio', { name: 't', exact: true }).click();
-  await page.keyboard.type('10');
-  await page.getByRole('textbox', { name: 'Value of the test statistic' }).fill('2.228');
-  await page.getByRole('button', { name: 'Calculate' }).click();
   return value(page, 'pEdit');
 }
 
